@@ -1,0 +1,35 @@
+# The two everyday commands: `make run` and `make test`. Both install missing Debian
+# packages first (scripts/install-deps) and build what they need.
+
+JOBS ?= $(shell nproc)
+
+.PHONY: run test deps dev asan release format clean
+
+deps:
+	@scripts/install-deps
+
+build/%/build.ninja:
+	cmake --preset $* > /dev/null
+
+dev: deps build/dev/build.ninja
+	cmake --build --preset dev -j $(JOBS)
+
+asan: deps build/asan/build.ninja
+	cmake --build --preset asan -j $(JOBS)
+
+release: deps build/release/build.ninja
+	cmake --build --preset release -j $(JOBS)
+
+# Every test, in the development build and again under ASan + UBSan.
+test: dev asan
+	ctest --preset dev
+	ctest --preset asan
+
+run: dev
+	@scripts/run
+
+format:
+	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+clean:
+	rm -rf build

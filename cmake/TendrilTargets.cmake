@@ -1,0 +1,38 @@
+# Shared compile settings and small helpers every folder uses.
+
+add_library(tendril_options INTERFACE)
+target_compile_options(tendril_options INTERFACE -Wall -Wextra -Wpedantic)
+if(TENDRIL_WERROR)
+    target_compile_options(tendril_options INTERFACE -Werror)
+endif()
+if(TENDRIL_SANITIZE)
+    target_compile_options(tendril_options INTERFACE
+        -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    target_link_options(tendril_options INTERFACE -fsanitize=address,undefined)
+endif()
+target_include_directories(tendril_options INTERFACE ${CMAKE_SOURCE_DIR}/src)
+target_compile_definitions(tendril_options INTERFACE
+    TENDRIL_SOURCE_RESOURCES="${CMAKE_SOURCE_DIR}/resources"
+    TENDRIL_BUILD_RESOURCES="${CMAKE_BINARY_DIR}/resources"
+    TENDRIL_VERSION="${PROJECT_VERSION}")
+
+# tendril_library(NAME SOURCES ... DEPS ...): one static library per layer. A layer
+# links only the layers below it, so an upward include fails to link.
+function(tendril_library name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    add_library(${name} STATIC ${ARG_SOURCES})
+    target_link_libraries(${name} PUBLIC tendril_options ${ARG_DEPS})
+endfunction()
+
+include(GoogleTest)
+find_package(GTest REQUIRED)
+
+# tendril_test(NAME SOURCES ... DEPS ...): a GoogleTest binary registered case by case with ctest.
+function(tendril_test name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE tendril_options ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+    target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+        PROPERTIES ENVIRONMENT "TENDRIL_TEST=1")
+endfunction()

@@ -1,0 +1,51 @@
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Files.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+using namespace tendril::platform;
+using tendril::testing::TempFolder;
+
+namespace {
+
+TEST(BundleTest, StringTableLooksUpExpandsAndDefaultsToEmpty) {
+    TempFolder folder;
+    ASSERT_TRUE(files::writeAtomically(folder / "Localizable.strings", "# comment\n"
+                                                                       "SERVICE = http://127.0.0.1:1\n"
+                                                                       "URL_LOGIN = ${SERVICE}/api/login\n"
+                                                                       "LOOP = ${LOOP}x\n"
+                                                                       "TEXT = a\\nb = c\n"
+                                                                       "not a pair\n"));
+    Bundle bundle({folder.path()});
+    EXPECT_EQ(bundle.localizedString("URL_LOGIN"), "http://127.0.0.1:1/api/login");
+    EXPECT_EQ(bundle.localizedString("TEXT"), "a\nb = c");
+    EXPECT_EQ(bundle.localizedString("MISSING"), "");
+    EXPECT_FALSE(bundle.localizedString("LOOP").empty()) << "a reference cycle ends instead of recursing";
+
+    ASSERT_TRUE(files::writeAtomically(folder / "settings.strings", "SERVICE = http://10.0.0.2:9\n"));
+    bundle.applyOverrides(folder / "settings.strings");
+    EXPECT_EQ(bundle.localizedString("URL_LOGIN"), "http://10.0.0.2:9/api/login");
+}
+
+TEST(BundleTest, ShippedTableNamesEveryEndpointAndSetting) {
+    Bundle bundle({TENDRIL_SOURCE_RESOURCES});
+    for (const char* key : {"URL_LOGIN", "URL_REPLYlIST", "URL_LSSUEPHOTO", "URL_UPDATEPHOTO", "URL_INVITEUSER", "APPID",
+                            "TOKEN", "ERR_FAILED", "INF_FEEDACK", "CACHE_OPERATION", "CACHE_SIZE", "CACHE_DAY"}) {
+        EXPECT_FALSE(bundle.localizedString(key).empty()) << key;
+    }
+    EXPECT_TRUE(bundle.localizedString("URL_LOGIN").starts_with("http://127.0.0.1:"));
+    EXPECT_EQ(bundle.displayName(), "Tendril");
+    EXPECT_FALSE(bundle.bundleVersion().empty());
+}
+
+TEST(BundleTest, ResourceLookupRefusesPathsThatLeaveTheBundle) {
+    TempFolder folder;
+    ASSERT_TRUE(files::writeAtomically(folder / "carousel1.png", "png"));
+    Bundle bundle({folder.path()});
+    EXPECT_EQ(bundle.pathForResource("carousel1.png"), folder / "carousel1.png");
+    EXPECT_EQ(bundle.pathForResource("../carousel1.png"), std::nullopt);
+    EXPECT_EQ(bundle.pathForResource("missing.png"), std::nullopt);
+}
+
+} // namespace
