@@ -36,3 +36,17 @@ function(tendril_test name)
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
         PROPERTIES ENVIRONMENT "TENDRIL_TEST=1")
 endfunction()
+
+find_package(benchmark QUIET)
+
+# tendril_benchmark(NAME SOURCES ... DEPS ...): a Google Benchmark program (not run by ctest;
+# run it from the release build).
+function(tendril_benchmark name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    if(NOT benchmark_FOUND)
+        return()
+    endif()
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE tendril_options ${ARG_DEPS} benchmark::benchmark)
+    target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/bench)
+endfunction()
