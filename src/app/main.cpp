@@ -10,9 +10,10 @@ using namespace tendril::platform;
 namespace {
 
 void printUsage() {
-    std::puts("usage: tendril [--home DIR] [--version]\n"
-              "  --home DIR   keep the app's data in DIR (default: $TENDRIL_HOME, else $XDG_DATA_HOME/tendril)\n"
-              "  --version    print the version and exit");
+    std::puts(
+        "usage: tendril [--home DIR] [--version]\n"
+        "  --home DIR   keep the app's data in DIR (default: $TENDRIL_HOME, else $XDG_DATA_HOME/tendril)\n"
+        "  --version    print the version and exit");
 }
 
 } // namespace

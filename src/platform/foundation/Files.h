@@ -17,7 +17,9 @@ namespace fs = std::filesystem;
 std::optional<Bytes> readFile(const fs::path& path);
 // Writes to a temporary file beside `path`, flushes it to disk and renames it over
 // `path`, so a crash leaves either the old file or the new one, never half of one.
-Result<void> writeAtomically(const fs::path& path, std::string_view bytes, fs::perms permissions = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+Result<void> writeAtomically(const fs::path& path, std::string_view bytes,
+                             fs::perms permissions = fs::perms::owner_read | fs::perms::owner_write |
+                                                     fs::perms::group_read | fs::perms::others_read);
 
 bool exists(const fs::path& path);
 std::optional<std::uint64_t> fileSize(const fs::path& path);

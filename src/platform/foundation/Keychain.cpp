@@ -7,7 +7,8 @@ namespace tendril::platform {
 
 Keychain::Keychain(std::filesystem::path file) : file_(std::move(file)) {
     auto text = files::readFile(file_);
-    if (!text) return;
+    if (!text)
+        return;
     auto decoded = decodeKeyValueFile(*text);
     if (!decoded) {
         logError("keychain ", file_.string(), " is damaged (", decoded.error().message, "); starting empty");
@@ -19,7 +20,8 @@ Keychain::Keychain(std::filesystem::path file) : file_(std::move(file)) {
 std::optional<std::string> Keychain::secret(std::string_view key) const {
     std::lock_guard guard(lock_);
     auto found = entries_.find(key);
-    if (found == entries_.end()) return std::nullopt;
+    if (found == entries_.end())
+        return std::nullopt;
     return found->second;
 }
 
@@ -32,9 +34,11 @@ bool Keychain::setSecret(std::string_view key, std::optional<std::string> value)
     } else {
         return true;
     }
-    auto written = files::writeAtomically(file_, encodeKeyValueFile(entries_),
-                                          std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
-    if (!written) logError("keychain not saved: ", written.error().message);
+    auto written =
+        files::writeAtomically(file_, encodeKeyValueFile(entries_),
+                               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    if (!written)
+        logError("keychain not saved: ", written.error().message);
     return written.ok();
 }
 

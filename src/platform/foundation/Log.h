@@ -13,22 +13,18 @@ void logMessage(LogLevel level, std::string_view message);
 void setMinimumLogLevel(LogLevel level);
 
 // logInfo("opened ", path, " in ", ms, " ms"): the pieces are streamed one after another.
-template <typename... Pieces>
-void log(LogLevel level, const Pieces&... pieces) {
+template <typename... Pieces> void log(LogLevel level, const Pieces&... pieces) {
     std::ostringstream text;
     (text << ... << pieces);
     logMessage(level, text.str());
 }
-template <typename... Pieces>
-void logInfo(const Pieces&... pieces) {
+template <typename... Pieces> void logInfo(const Pieces&... pieces) {
     log(LogLevel::Info, pieces...);
 }
-template <typename... Pieces>
-void logWarning(const Pieces&... pieces) {
+template <typename... Pieces> void logWarning(const Pieces&... pieces) {
     log(LogLevel::Warning, pieces...);
 }
-template <typename... Pieces>
-void logError(const Pieces&... pieces) {
+template <typename... Pieces> void logError(const Pieces&... pieces) {
     log(LogLevel::Error, pieces...);
 }
 

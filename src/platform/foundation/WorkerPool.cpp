@@ -3,9 +3,11 @@
 namespace tendril::platform {
 
 WorkerPool::WorkerPool(std::size_t threads) {
-    if (threads == 0) threads = 1;
+    if (threads == 0)
+        threads = 1;
     threads_.reserve(threads);
-    for (std::size_t i = 0; i < threads; ++i) threads_.emplace_back([this] { work(); });
+    for (std::size_t i = 0; i < threads; ++i)
+        threads_.emplace_back([this] { work(); });
 }
 
 WorkerPool::~WorkerPool() {
@@ -15,7 +17,8 @@ WorkerPool::~WorkerPool() {
         jobs_.clear();
     }
     wake_.notify_all();
-    for (auto& thread : threads_) thread.join();
+    for (auto& thread : threads_)
+        thread.join();
 }
 
 WorkerPool& WorkerPool::shared() {
@@ -26,7 +29,8 @@ WorkerPool& WorkerPool::shared() {
 void WorkerPool::submit(std::function<void()> job) {
     {
         std::lock_guard guard(lock_);
-        if (stopping_) return;
+        if (stopping_)
+            return;
         jobs_.push_back(std::move(job));
     }
     wake_.notify_one();
@@ -43,7 +47,8 @@ void WorkerPool::work() {
         {
             std::unique_lock guard(lock_);
             wake_.wait(guard, [this] { return stopping_ || !jobs_.empty(); });
-            if (stopping_) return;
+            if (stopping_)
+                return;
             job = std::move(jobs_.front());
             jobs_.pop_front();
             ++running_;
@@ -52,7 +57,8 @@ void WorkerPool::work() {
         {
             std::lock_guard guard(lock_);
             --running_;
-            if (jobs_.empty() && running_ == 0) idle_.notify_all();
+            if (jobs_.empty() && running_ == 0)
+                idle_.notify_all();
         }
     }
 }

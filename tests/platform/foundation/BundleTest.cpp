@@ -30,8 +30,9 @@ TEST(BundleTest, StringTableLooksUpExpandsAndDefaultsToEmpty) {
 
 TEST(BundleTest, ShippedTableNamesEveryEndpointAndSetting) {
     Bundle bundle({TENDRIL_SOURCE_RESOURCES});
-    for (const char* key : {"URL_LOGIN", "URL_REPLYlIST", "URL_LSSUEPHOTO", "URL_UPDATEPHOTO", "URL_INVITEUSER", "APPID",
-                            "TOKEN", "ERR_FAILED", "INF_FEEDACK", "CACHE_OPERATION", "CACHE_SIZE", "CACHE_DAY"}) {
+    for (const char* key :
+         {"URL_LOGIN", "URL_REPLYlIST", "URL_LSSUEPHOTO", "URL_UPDATEPHOTO", "URL_INVITEUSER", "APPID",
+          "TOKEN", "ERR_FAILED", "INF_FEEDACK", "CACHE_OPERATION", "CACHE_SIZE", "CACHE_DAY"}) {
         EXPECT_FALSE(bundle.localizedString(key).empty()) << key;
     }
     EXPECT_TRUE(bundle.localizedString("URL_LOGIN").starts_with("http://127.0.0.1:"));

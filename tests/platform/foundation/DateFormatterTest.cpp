@@ -13,13 +13,16 @@ namespace {
 class DateFormatterTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (const char* zone = std::getenv("TZ")) saved_ = zone;
+        if (const char* zone = std::getenv("TZ"))
+            saved_ = zone;
         setenv("TZ", "Asia/Shanghai", 1);
         tzset();
     }
     void TearDown() override {
-        if (saved_) setenv("TZ", saved_->c_str(), 1);
-        else unsetenv("TZ");
+        if (saved_)
+            setenv("TZ", saved_->c_str(), 1);
+        else
+            unsetenv("TZ");
         tzset();
     }
     std::optional<std::string> saved_;
@@ -55,9 +58,9 @@ TEST_F(DateFormatterTest, ParsesInTheDeviceTimeZone) {
 
 TEST_F(DateFormatterTest, UnparseableTextGivesNone) {
     DateFormatter formatter("yyyy-MM-dd HH:mm:ss");
-    for (const char* text : {"", "2012-02-30 00:00:00", "2013-02-29 00:00:00", "2012-13-01 00:00:00",
-                             "2012-01-01 24:00:00", "2012/01/01 00:00:00", "2012-01-01", "2012-01-01 00:00:00 extra",
-                             "abcd-ef-gh ij:kl:mn"}) {
+    for (const char* text :
+         {"", "2012-02-30 00:00:00", "2013-02-29 00:00:00", "2012-13-01 00:00:00", "2012-01-01 24:00:00",
+          "2012/01/01 00:00:00", "2012-01-01", "2012-01-01 00:00:00 extra", "abcd-ef-gh ij:kl:mn"}) {
         EXPECT_EQ(formatter.parse(text), std::nullopt) << text;
     }
     EXPECT_EQ(DateFormatter("yyyy年MM月dd日").parse("2013-01-05"), std::nullopt);

@@ -31,12 +31,12 @@ TEST(EncodingTest, InvalidInputIsReportedNotGuessed) {
         TextEncoding encoding;
     };
     const Case cases[] = {
-        {"\xC0\x80", TextEncoding::UTF8},          // overlong NUL
-        {"\xED\xA0\x80", TextEncoding::UTF8},      // a UTF-16 surrogate in UTF-8
-        {"\xE5\xAE", TextEncoding::UTF8},          // cut off
+        {"\xC0\x80", TextEncoding::UTF8},                          // overlong NUL
+        {"\xED\xA0\x80", TextEncoding::UTF8},                      // a UTF-16 surrogate in UTF-8
+        {"\xE5\xAE", TextEncoding::UTF8},                          // cut off
         {std::string("\xD8\x00\x00\x41", 4), TextEncoding::UTF16}, // lone high surrogate
-        {std::string("\x00", 1), TextEncoding::UTF16}, // odd length
-        {"\x82", TextEncoding::ShiftJIS},          // lead byte without trail
+        {std::string("\x00", 1), TextEncoding::UTF16},             // odd length
+        {"\x82", TextEncoding::ShiftJIS},                          // lead byte without trail
     };
     for (const auto& [bytes, encoding] : cases) {
         EXPECT_EQ(decodeText(bytes, encoding), std::nullopt) << static_cast<int>(encoding);
@@ -47,8 +47,10 @@ TEST(EncodingTest, InvalidInputIsReportedNotGuessed) {
 
 TEST(EncodingTest, Utf16FollowsItsByteOrderMarkAndIsBigEndianWithoutOne) {
     EXPECT_EQ(decodeText(std::string("\x5B\x9D", 2), TextEncoding::UTF16), std::optional<std::string>("宝"));
-    EXPECT_EQ(decodeText(std::string("\xFE\xFF\x5B\x9D", 4), TextEncoding::UTF16), std::optional<std::string>("宝"));
-    EXPECT_EQ(decodeText(std::string("\xFF\xFE\x9D\x5B", 4), TextEncoding::UTF16), std::optional<std::string>("宝"));
+    EXPECT_EQ(decodeText(std::string("\xFE\xFF\x5B\x9D", 4), TextEncoding::UTF16),
+              std::optional<std::string>("宝"));
+    EXPECT_EQ(decodeText(std::string("\xFF\xFE\x9D\x5B", 4), TextEncoding::UTF16),
+              std::optional<std::string>("宝"));
 }
 
 TEST(EncodingTest, Latin1AndIsoJisAndCharsetNames) {

@@ -1,5 +1,5 @@
-#include "platform/foundation/Files.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/foundation/Files.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +14,8 @@ namespace {
 class UserDefaultsTest : public ::testing::Test {
 protected:
     std::unique_ptr<UserDefaults> open() {
-        return std::make_unique<UserDefaults>(folder / "defaults", std::make_shared<Keychain>(folder / "Keychain"));
+        return std::make_unique<UserDefaults>(folder / "defaults",
+                                              std::make_shared<Keychain>(folder / "Keychain"));
     }
     TempFolder folder;
 };
@@ -45,7 +46,8 @@ TEST_F(UserDefaultsTest, SynchronizeReplacesTheFileWholeAndLeavesNoTemporaries) 
     defaults->setString("username", "mama");
     ASSERT_TRUE(defaults->synchronize());
     int entries = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.path())) ++entries;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.path()))
+        ++entries;
     EXPECT_EQ(entries, 1) << "only the defaults file itself (the keychain was never written)";
     auto text = files::readFile(folder / "defaults");
     ASSERT_TRUE(text);
