@@ -12,21 +12,16 @@ using namespace tendril::platform;
 
 CacheCleaner::CacheCleaner(fs::path cacheFolder, CreationDate creationDate)
     : folder_(std::move(cacheFolder)), creationDate_(std::move(creationDate)) {
-    if (!creationDate_)
-        creationDate_ = [](const fs::path& path) { return files::creationDate(path); };
+    if (!creationDate_) creationDate_ = [](const fs::path& path) { return files::creationDate(path); };
 }
 
-long integerValue(const std::string& text) {
-    return std::strtol(text.c_str(), nullptr, 10);
-}
+long integerValue(const std::string& text) { return std::strtol(text.c_str(), nullptr, 10); }
 
 int CacheCleaner::cacheOperation(const CacheSettings& settings, double nowSeconds) const {
-    if (settings.operation != "true")
-        return 0;
+    if (settings.operation != "true") return 0;
     std::uint64_t megabytes = cacheFolderSize() / 1'048'576;
     long limit = integerValue(settings.sizeMegabytes);
-    if (limit >= 0 && megabytes <= static_cast<std::uint64_t>(limit))
-        return 0;
+    if (limit >= 0 && megabytes <= static_cast<std::uint64_t>(limit)) return 0;
     return deleteOldFiles(integerValue(settings.ageDays), nowSeconds);
 }
 
@@ -41,8 +36,7 @@ std::uint64_t CacheCleaner::cacheFolderSize() const {
         std::error_code sizeError;
         if (walk->is_regular_file(sizeError)) {
             auto size = walk->file_size(sizeError);
-            if (!sizeError)
-                total += size;
+            if (!sizeError) total += size;
         }
     }
     return total;
@@ -57,14 +51,11 @@ int CacheCleaner::deleteOldFiles(long days, double nowSeconds) const {
                                           error);
     for (; !error && walk != fs::recursive_directory_iterator(); walk.increment(error)) {
         std::error_code typeError;
-        if (!walk->is_regular_file(typeError))
-            continue;
+        if (!walk->is_regular_file(typeError)) continue;
         auto created = creationDate_(walk->path());
-        if (!created)
-            continue;
+        if (!created) continue;
         double ageDays = (nowSeconds - *created) / 86'400.0;
-        if (ageDays > static_cast<double>(days))
-            old.push_back(walk->path());
+        if (ageDays > static_cast<double>(days)) old.push_back(walk->path());
     }
     int deleted = 0;
     for (const auto& path : old) {

@@ -15,8 +15,7 @@ namespace {
 
 KeyValueMap load(const std::filesystem::path& file) {
     auto text = files::readFile(file);
-    if (!text)
-        return {};
+    if (!text) return {};
     auto decoded = decodeKeyValueFile(*text);
     // Counts are a nicety; a damaged file simply starts them again.
     return decoded ? std::move(decoded).value() : KeyValueMap{};
@@ -38,12 +37,8 @@ void UsageAnalytics::recordTermination(double nowSeconds) {
     update("terminations", "lastTermination", nowSeconds);
 }
 
-long UsageAnalytics::launches() const {
-    return counter("launches");
-}
-long UsageAnalytics::terminations() const {
-    return counter("terminations");
-}
+long UsageAnalytics::launches() const { return counter("launches"); }
+long UsageAnalytics::terminations() const { return counter("terminations"); }
 
 long UsageAnalytics::counter(const char* key) const {
     auto entries = load(file_);
@@ -59,10 +54,8 @@ void UsageAnalytics::update(const char* counterKey, const char* timeKey, double 
         count = std::strtol(found->second.c_str(), nullptr, 10);
     entries.insert_or_assign(counterKey, std::to_string(count + 1));
     entries.insert_or_assign(timeKey, secondsText(nowSeconds));
-    if (!appKey.empty())
-        entries.insert_or_assign("appKey", appKey);
-    if (!channel.empty())
-        entries.insert_or_assign("channel", channel);
+    if (!appKey.empty()) entries.insert_or_assign("appKey", appKey);
+    if (!channel.empty()) entries.insert_or_assign("channel", channel);
     if (auto written = files::writeAtomically(file_, encodeKeyValueFile(entries)); !written)
         logWarning("usage analytics not saved: ", written.error().message);
 }

@@ -30,8 +30,7 @@ protected:
     CacheCleaner cleaner() {
         return CacheCleaner(folder.path(), [this](const fs::path& path) -> std::optional<double> {
             auto found = ages_.find(path);
-            if (found == ages_.end())
-                return std::nullopt;
+            if (found == ages_.end()) return std::nullopt;
             return found->second;
         });
     }

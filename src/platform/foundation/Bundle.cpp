@@ -39,14 +39,11 @@ std::map<std::string, std::string, std::less<>> parseStringTable(std::string_vie
         std::string_view line = text.substr(0, end);
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
         line = trim(line);
-        if (line.empty() || line.front() == '#')
-            continue;
+        if (line.empty() || line.front() == '#') continue;
         auto equals = line.find('=');
-        if (equals == std::string_view::npos)
-            continue;
+        if (equals == std::string_view::npos) continue;
         auto key = trim(line.substr(0, equals));
-        if (key.empty())
-            continue;
+        if (key.empty()) continue;
         table.insert_or_assign(std::string(key), unescapeValue(trim(line.substr(equals + 1))));
     }
     return table;
@@ -56,12 +53,10 @@ Bundle::Bundle(std::vector<std::filesystem::path> resourceFolders) : folders_(st
     // Later folders are the fallbacks: read them first so earlier ones override.
     for (auto folder = folders_.rbegin(); folder != folders_.rend(); ++folder) {
         if (auto text = files::readFile(*folder / "Localizable.strings")) {
-            for (auto& [key, value] : parseStringTable(*text))
-                strings_.insert_or_assign(key, value);
+            for (auto& [key, value] : parseStringTable(*text)) strings_.insert_or_assign(key, value);
         }
         if (auto text = files::readFile(*folder / "Info.strings")) {
-            for (auto& [key, value] : parseStringTable(*text))
-                info_.insert_or_assign(key, value);
+            for (auto& [key, value] : parseStringTable(*text)) info_.insert_or_assign(key, value);
         }
     }
 }
@@ -85,10 +80,8 @@ Bundle& Bundle::main() {
 
 void Bundle::applyOverrides(const std::filesystem::path& settingsFile) {
     auto text = files::readFile(settingsFile);
-    if (!text)
-        return;
-    for (auto& [key, value] : parseStringTable(*text))
-        strings_.insert_or_assign(key, value);
+    if (!text) return;
+    for (auto& [key, value] : parseStringTable(*text)) strings_.insert_or_assign(key, value);
     logInfo("settings applied from ", settingsFile.string());
 }
 
@@ -100,17 +93,14 @@ std::string Bundle::expand(std::string_view value, int depth) const {
     std::string out;
     while (!value.empty()) {
         auto start = value.find("${");
-        if (start == std::string_view::npos)
-            break;
+        if (start == std::string_view::npos) break;
         auto end = value.find('}', start + 2);
-        if (end == std::string_view::npos)
-            break;
+        if (end == std::string_view::npos) break;
         out.append(value.substr(0, start));
         auto name = value.substr(start + 2, end - start - 2);
         auto found = strings_.find(name);
         // A reference cycle stops expanding rather than recursing forever.
-        if (found != strings_.end() && depth < 8)
-            out += expand(found->second, depth + 1);
+        if (found != strings_.end() && depth < 8) out += expand(found->second, depth + 1);
         value.remove_prefix(end + 1);
     }
     out.append(value);
@@ -119,41 +109,32 @@ std::string Bundle::expand(std::string_view value, int depth) const {
 
 std::string Bundle::localizedString(std::string_view key) const {
     auto found = strings_.find(key);
-    if (found == strings_.end())
-        return "";
+    if (found == strings_.end()) return "";
     return expand(found->second, 0);
 }
 
 std::optional<std::string> Bundle::infoValue(std::string_view key) const {
     auto found = info_.find(key);
-    if (found == info_.end())
-        return std::nullopt;
+    if (found == info_.end()) return std::nullopt;
     return found->second;
 }
 
 std::optional<std::filesystem::path> Bundle::pathForResource(std::string_view name) const {
     auto safe = files::safeFileName(name);
-    if (!safe || *safe != name)
-        return std::nullopt;
+    if (!safe || *safe != name) return std::nullopt;
     for (const auto& folder : folders_) {
         auto candidate = folder / *safe;
-        if (files::exists(candidate))
-            return candidate;
+        if (files::exists(candidate)) return candidate;
     }
     return std::nullopt;
 }
 
 std::string Bundle::displayName() const {
-    if (auto name = infoValue("CFBundleDisplayName"))
-        return *name;
+    if (auto name = infoValue("CFBundleDisplayName")) return *name;
     return infoValue("CFBundleName").value_or("");
 }
 
-std::string Bundle::bundleVersion() const {
-    return infoValue("CFBundleVersion").value_or("");
-}
-std::string Bundle::shortVersion() const {
-    return infoValue("CFBundleShortVersionString").value_or("");
-}
+std::string Bundle::bundleVersion() const { return infoValue("CFBundleVersion").value_or(""); }
+std::string Bundle::shortVersion() const { return infoValue("CFBundleShortVersionString").value_or(""); }
 
 } // namespace tendril::platform

@@ -53,8 +53,7 @@ double VirtualClock::wallSeconds() const {
 
 void VirtualClock::advance(double seconds) {
     std::lock_guard guard(lock_);
-    if (seconds > 0)
-        elapsed_ += seconds;
+    if (seconds > 0) elapsed_ += seconds;
 }
 
 void VirtualClock::setWallSeconds(double seconds) {
@@ -67,8 +66,6 @@ VirtualClockScope::VirtualClockScope(double wallStartSeconds)
     Clock::install(clock_);
 }
 
-VirtualClockScope::~VirtualClockScope() {
-    Clock::install(previous_);
-}
+VirtualClockScope::~VirtualClockScope() { Clock::install(previous_); }
 
 } // namespace tendril::platform

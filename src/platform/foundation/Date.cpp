@@ -7,9 +7,7 @@
 
 namespace tendril::platform {
 
-Date Date::now() {
-    return Date{Clock::shared()->wallSeconds()};
-}
+Date Date::now() { return Date{Clock::shared()->wallSeconds()}; }
 
 CivilTime localTime(Date date) {
     double whole = std::floor(date.secondsSince1970);
@@ -41,14 +39,11 @@ Date dateFromLocalTime(const CivilTime& time) {
     return Date{static_cast<double>(seconds) + time.fraction};
 }
 
-bool isLeapYear(int year) {
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
+bool isLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
 int daysInMonth(int year, int month) {
     static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (month < 1 || month > 12)
-        return 0;
+    if (month < 1 || month > 12) return 0;
     return month == 2 && isLeapYear(year) ? 29 : days[month - 1];
 }
 

@@ -11,22 +11,14 @@ namespace {
 
 const char* iconvName(TextEncoding encoding) {
     switch (encoding) {
-    case TextEncoding::UTF8:
-        return "UTF-8";
-    case TextEncoding::UTF16:
-        return "UTF-16";
-    case TextEncoding::ShiftJIS:
-        return "SHIFT_JIS";
-    case TextEncoding::EUCJP:
-        return "EUC-JP";
-    case TextEncoding::ISO2022JP:
-        return "ISO-2022-JP";
-    case TextEncoding::ASCII:
-        return "ASCII";
-    case TextEncoding::GB18030:
-        return "GB18030";
-    case TextEncoding::Latin1:
-        return "ISO-8859-1";
+    case TextEncoding::UTF8: return "UTF-8";
+    case TextEncoding::UTF16: return "UTF-16";
+    case TextEncoding::ShiftJIS: return "SHIFT_JIS";
+    case TextEncoding::EUCJP: return "EUC-JP";
+    case TextEncoding::ISO2022JP: return "ISO-2022-JP";
+    case TextEncoding::ASCII: return "ASCII";
+    case TextEncoding::GB18030: return "GB18030";
+    case TextEncoding::Latin1: return "ISO-8859-1";
     }
     return "UTF-8";
 }
@@ -38,8 +30,7 @@ using IconvHandle = std::unique_ptr<std::remove_pointer_t<iconv_t>, IconvCloser>
 
 std::optional<std::string> convert(std::string_view input, const char* from, const char* to) {
     iconv_t raw = iconv_open(to, from);
-    if (raw == reinterpret_cast<iconv_t>(-1))
-        return std::nullopt;
+    if (raw == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
     IconvHandle handle(raw);
     std::string output;
     output.resize(input.size() * 2 + 16);
@@ -57,8 +48,7 @@ std::optional<std::string> convert(std::string_view input, const char* from, con
                 out = output.data() + used;
                 outLeft = output.size() - used;
                 if (iconv(handle.get(), nullptr, nullptr, &out, &outLeft) == static_cast<std::size_t>(-1)) {
-                    if (errno != E2BIG)
-                        return std::nullopt;
+                    if (errno != E2BIG) return std::nullopt;
                     output.resize(output.size() * 2);
                     continue;
                 }
@@ -99,12 +89,10 @@ bool isValidUtf8(std::string_view bytes) {
         } else {
             return false;
         }
-        if (i + length > bytes.size())
-            return false;
+        if (i + length > bytes.size()) return false;
         for (std::size_t k = 1; k < length; ++k) {
             auto next = static_cast<unsigned char>(bytes[i + k]);
-            if ((next & 0xC0) != 0x80)
-                return false;
+            if ((next & 0xC0) != 0x80) return false;
             codePoint = (codePoint << 6) | (next & 0x3F);
         }
         if (codePoint < minimum || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
@@ -116,8 +104,7 @@ bool isValidUtf8(std::string_view bytes) {
 
 std::optional<std::string> decodeText(std::string_view bytes, TextEncoding encoding) {
     if (encoding == TextEncoding::UTF8) {
-        if (!isValidUtf8(bytes))
-            return std::nullopt;
+        if (!isValidUtf8(bytes)) return std::nullopt;
         return std::string(bytes);
     }
     if (encoding == TextEncoding::ASCII) {
@@ -128,41 +115,29 @@ std::optional<std::string> decodeText(std::string_view bytes, TextEncoding encod
     }
     if (encoding == TextEncoding::UTF16) {
         // A byte-order mark decides; without one the text is big-endian (the network order).
-        if (bytes.starts_with("\xFF\xFE"))
-            return convert(bytes.substr(2), "UTF-16LE", "UTF-8");
-        if (bytes.starts_with("\xFE\xFF"))
-            bytes.remove_prefix(2);
+        if (bytes.starts_with("\xFF\xFE")) return convert(bytes.substr(2), "UTF-16LE", "UTF-8");
+        if (bytes.starts_with("\xFE\xFF")) bytes.remove_prefix(2);
         return convert(bytes, "UTF-16BE", "UTF-8");
     }
     return convert(bytes, iconvName(encoding), "UTF-8");
 }
 
 std::optional<std::string> encodeText(std::string_view text, TextEncoding encoding) {
-    if (!isValidUtf8(text))
-        return std::nullopt;
-    if (encoding == TextEncoding::UTF8)
-        return std::string(text);
+    if (!isValidUtf8(text)) return std::nullopt;
+    if (encoding == TextEncoding::UTF8) return std::string(text);
     return convert(text, "UTF-8", iconvName(encoding));
 }
 
 std::string_view ianaName(TextEncoding encoding) {
     switch (encoding) {
-    case TextEncoding::UTF8:
-        return "utf-8";
-    case TextEncoding::UTF16:
-        return "utf-16";
-    case TextEncoding::ShiftJIS:
-        return "shift_jis";
-    case TextEncoding::EUCJP:
-        return "euc-jp";
-    case TextEncoding::ISO2022JP:
-        return "iso-2022-jp";
-    case TextEncoding::ASCII:
-        return "us-ascii";
-    case TextEncoding::GB18030:
-        return "gb18030";
-    case TextEncoding::Latin1:
-        return "iso-8859-1";
+    case TextEncoding::UTF8: return "utf-8";
+    case TextEncoding::UTF16: return "utf-16";
+    case TextEncoding::ShiftJIS: return "shift_jis";
+    case TextEncoding::EUCJP: return "euc-jp";
+    case TextEncoding::ISO2022JP: return "iso-2022-jp";
+    case TextEncoding::ASCII: return "us-ascii";
+    case TextEncoding::GB18030: return "gb18030";
+    case TextEncoding::Latin1: return "iso-8859-1";
     }
     return "utf-8";
 }
@@ -184,8 +159,7 @@ std::optional<TextEncoding> encodingFromIanaName(std::string_view name) {
         {"latin1", TextEncoding::Latin1},      {"iso_8859-1", TextEncoding::Latin1},
     };
     for (const auto& [known, encoding] : names)
-        if (lower == known)
-            return encoding;
+        if (lower == known) return encoding;
     return std::nullopt;
 }
 

@@ -8,20 +8,11 @@ constexpr std::string_view header = "# tendril key-value file 1\n";
 void appendEscaped(std::string& out, std::string_view text) {
     for (char c : text) {
         switch (c) {
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        default:
-            out.push_back(c);
+        case '\\': out += "\\\\"; break;
+        case '\t': out += "\\t"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        default: out.push_back(c);
         }
     }
 }
@@ -34,23 +25,13 @@ bool unescape(std::string_view text, std::string& out) {
             out.push_back(c);
             continue;
         }
-        if (++i == text.size())
-            return false;
+        if (++i == text.size()) return false;
         switch (text[i]) {
-        case '\\':
-            out.push_back('\\');
-            break;
-        case 't':
-            out.push_back('\t');
-            break;
-        case 'n':
-            out.push_back('\n');
-            break;
-        case 'r':
-            out.push_back('\r');
-            break;
-        default:
-            return false;
+        case '\\': out.push_back('\\'); break;
+        case 't': out.push_back('\t'); break;
+        case 'n': out.push_back('\n'); break;
+        case 'r': out.push_back('\r'); break;
+        default: return false;
         }
     }
     return true;
@@ -70,8 +51,7 @@ std::string encodeKeyValueFile(const KeyValueMap& entries) {
 }
 
 Result<KeyValueMap> decodeKeyValueFile(std::string_view text) {
-    if (!text.starts_with(header))
-        return Error{"missing header"};
+    if (!text.starts_with(header)) return Error{"missing header"};
     text.remove_prefix(header.size());
     KeyValueMap entries;
     std::size_t lineNumber = 1;
@@ -80,8 +60,7 @@ Result<KeyValueMap> decodeKeyValueFile(std::string_view text) {
     while (!text.empty()) {
         ++lineNumber;
         auto end = text.find('\n');
-        if (end == std::string_view::npos)
-            return Error{"line " + std::to_string(lineNumber) + " is cut off"};
+        if (end == std::string_view::npos) return Error{"line " + std::to_string(lineNumber) + " is cut off"};
         std::string_view line = text.substr(0, end);
         text.remove_prefix(end + 1);
         auto tab = line.find('\t');

@@ -7,8 +7,7 @@ namespace tendril::platform {
 
 Keychain::Keychain(std::filesystem::path file) : file_(std::move(file)) {
     auto text = files::readFile(file_);
-    if (!text)
-        return;
+    if (!text) return;
     auto decoded = decodeKeyValueFile(*text);
     if (!decoded) {
         logError("keychain ", file_.string(), " is damaged (", decoded.error().message, "); starting empty");
@@ -20,8 +19,7 @@ Keychain::Keychain(std::filesystem::path file) : file_(std::move(file)) {
 std::optional<std::string> Keychain::secret(std::string_view key) const {
     std::lock_guard guard(lock_);
     auto found = entries_.find(key);
-    if (found == entries_.end())
-        return std::nullopt;
+    if (found == entries_.end()) return std::nullopt;
     return found->second;
 }
 
@@ -37,8 +35,7 @@ bool Keychain::setSecret(std::string_view key, std::optional<std::string> value)
     auto written =
         files::writeAtomically(file_, encodeKeyValueFile(entries_),
                                std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
-    if (!written)
-        logError("keychain not saved: ", written.error().message);
+    if (!written) logError("keychain not saved: ", written.error().message);
     return written.ok();
 }
 

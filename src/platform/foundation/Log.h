@@ -18,14 +18,8 @@ template <typename... Pieces> void log(LogLevel level, const Pieces&... pieces) 
     (text << ... << pieces);
     logMessage(level, text.str());
 }
-template <typename... Pieces> void logInfo(const Pieces&... pieces) {
-    log(LogLevel::Info, pieces...);
-}
-template <typename... Pieces> void logWarning(const Pieces&... pieces) {
-    log(LogLevel::Warning, pieces...);
-}
-template <typename... Pieces> void logError(const Pieces&... pieces) {
-    log(LogLevel::Error, pieces...);
-}
+template <typename... Pieces> void logInfo(const Pieces&... pieces) { log(LogLevel::Info, pieces...); }
+template <typename... Pieces> void logWarning(const Pieces&... pieces) { log(LogLevel::Warning, pieces...); }
+template <typename... Pieces> void logError(const Pieces&... pieces) { log(LogLevel::Error, pieces...); }
 
 } // namespace tendril::platform

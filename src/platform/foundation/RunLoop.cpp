@@ -54,11 +54,9 @@ RunLoop::TimerId RunLoop::performAfterDelay(double seconds, Task task) {
 
 RunLoop::TimerId RunLoop::scheduleTimer(double intervalSeconds, bool repeats, Task task) {
     double now = Clock::shared()->monotonicSeconds();
-    if (intervalSeconds < 0)
-        intervalSeconds = 0;
+    if (intervalSeconds < 0) intervalSeconds = 0;
     // A repeating timer with no interval would starve the loop; the platform uses 0.1 ms.
-    if (repeats && intervalSeconds <= 0)
-        intervalSeconds = 0.0001;
+    if (repeats && intervalSeconds <= 0) intervalSeconds = 0.0001;
     std::lock_guard guard(lock_);
     TimerId id = nextTimerId_++;
     TimerKey key{now + intervalSeconds, id};
@@ -71,8 +69,7 @@ RunLoop::TimerId RunLoop::scheduleTimer(double intervalSeconds, bool repeats, Ta
 void RunLoop::cancel(TimerId id) {
     std::lock_guard guard(lock_);
     auto found = timerKeys_.find(id);
-    if (found == timerKeys_.end())
-        return;
+    if (found == timerKeys_.end()) return;
     timers_.erase(found->second);
     timerKeys_.erase(found);
 }
@@ -86,8 +83,7 @@ bool RunLoop::runOneTask() {
     Task task;
     {
         std::lock_guard guard(lock_);
-        if (tasks_.empty())
-            return false;
+        if (tasks_.empty()) return false;
         task = std::move(tasks_.front());
         tasks_.pop_front();
     }
@@ -99,16 +95,14 @@ bool RunLoop::fireOneDueTimer(double now) {
     std::shared_ptr<Task> task;
     {
         std::lock_guard guard(lock_);
-        if (timers_.empty() || timers_.begin()->first.first > now)
-            return false;
+        if (timers_.empty() || timers_.begin()->first.first > now) return false;
         auto node = timers_.extract(timers_.begin());
         Timer& timer = node.mapped();
         task = timer.task;
         if (timer.repeats) {
             // The next fire keeps the timer's rhythm; missed intervals are skipped, not queued.
             double due = node.key().first + timer.interval;
-            if (due <= now)
-                due = now + timer.interval;
+            if (due <= now) due = now + timer.interval;
             TimerKey key{due, timer.id};
             node.key() = key;
             timerKeys_[timer.id] = key;
@@ -129,18 +123,15 @@ std::size_t RunLoop::runPending(RunLoopMode mode) {
         queued = tasks_.size();
     }
     // Only what was queued on entry, so a task that re-posts itself cannot spin forever.
-    for (std::size_t i = 0; i < queued && runOneTask(); ++i)
-        ++ran;
+    for (std::size_t i = 0; i < queued && runOneTask(); ++i) ++ran;
     if (mode == RunLoopMode::Default) {
         double now = Clock::shared()->monotonicSeconds();
         while (fireOneDueTimer(now)) {
             ++ran;
             // A zero-interval repeating timer is due again at once; one fire per turn is enough.
             std::lock_guard guard(lock_);
-            if (!timers_.empty() && timers_.begin()->first.first > now)
-                break;
-            if (ran > 10'000)
-                break;
+            if (!timers_.empty() && timers_.begin()->first.first > now) break;
+            if (ran > 10'000) break;
         }
     }
     return ran;
@@ -148,26 +139,22 @@ std::size_t RunLoop::runPending(RunLoopMode mode) {
 
 std::optional<double> RunLoop::nextTimerDue() const {
     std::lock_guard guard(lock_);
-    if (timers_.empty())
-        return std::nullopt;
+    if (timers_.empty()) return std::nullopt;
     return timers_.begin()->first.first;
 }
 
 void RunLoop::waitForWork(double untilMonotonic, bool virtualTime) {
     std::unique_lock guard(lock_);
-    if (!tasks_.empty() || stopRequested_)
-        return;
+    if (!tasks_.empty() || stopRequested_) return;
     double now = Clock::shared()->monotonicSeconds();
     double wakeAt = untilMonotonic;
-    if (!virtualTime && !timers_.empty())
-        wakeAt = std::min(wakeAt, timers_.begin()->first.first);
+    if (!virtualTime && !timers_.empty()) wakeAt = std::min(wakeAt, timers_.begin()->first.first);
     if (virtualTime) {
         // Virtual time never passes by itself: wait a short real moment for posts.
         wake_.wait_for(guard, std::chrono::milliseconds(5));
         return;
     }
-    if (wakeAt <= now)
-        return;
+    if (wakeAt <= now) return;
     double seconds = std::min(wakeAt - now, 3600.0);
     wake_.wait_for(guard, std::chrono::duration<double>(seconds));
 }
@@ -183,8 +170,7 @@ bool RunLoop::runUntil(const std::function<bool()>& done, RunLoopMode mode, doub
         stopRequested_ = false;
     }
     while (true) {
-        if (done && done())
-            return true;
+        if (done && done()) return true;
         {
             std::lock_guard guard(lock_);
             if (stopRequested_) {
@@ -192,13 +178,11 @@ bool RunLoop::runUntil(const std::function<bool()>& done, RunLoopMode mode, doub
                 return done ? done() : false;
             }
         }
-        if (runPending(mode) > 0)
-            continue;
+        if (runPending(mode) > 0) continue;
         if (virtualTime) {
             double waited =
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - realStart).count();
-            if (waited >= timeoutSeconds)
-                return done ? done() : false;
+            if (waited >= timeoutSeconds) return done ? done() : false;
         } else if (clock->monotonicSeconds() >= deadline) {
             return done ? done() : false;
         }
@@ -206,14 +190,12 @@ bool RunLoop::runUntil(const std::function<bool()>& done, RunLoopMode mode, doub
         if (mode != RunLoopMode::Default) {
             // Timers cannot run in this mode, so only posts or the deadline wake us.
             std::unique_lock guard(lock_);
-            if (!tasks_.empty() || stopRequested_)
-                continue;
+            if (!tasks_.empty() || stopRequested_) continue;
             if (virtualTime) {
                 wake_.wait_for(guard, std::chrono::milliseconds(5));
             } else {
                 double seconds = std::min(deadline - clock->monotonicSeconds(), 3600.0);
-                if (seconds > 0)
-                    wake_.wait_for(guard, std::chrono::duration<double>(seconds));
+                if (seconds > 0) wake_.wait_for(guard, std::chrono::duration<double>(seconds));
             }
             continue;
         }
@@ -221,9 +203,7 @@ bool RunLoop::runUntil(const std::function<bool()>& done, RunLoopMode mode, doub
     }
 }
 
-void RunLoop::run() {
-    runUntil(nullptr);
-}
+void RunLoop::run() { runUntil(nullptr); }
 
 void RunLoop::stop() {
     {
@@ -236,24 +216,20 @@ void RunLoop::stop() {
 void RunLoop::advance(double seconds) {
     auto clock = std::dynamic_pointer_cast<VirtualClock>(Clock::shared());
     assert(clock && "RunLoop::advance needs a VirtualClock");
-    if (!clock)
-        return;
+    if (!clock) return;
     double target = clock->monotonicSeconds() + std::max(seconds, 0.0);
     while (runPending() > 0) {
     }
     while (true) {
         auto due = nextTimerDue();
-        if (!due || *due > target)
-            break;
+        if (!due || *due > target) break;
         double now = clock->monotonicSeconds();
-        if (*due > now)
-            clock->advance(*due - now);
+        if (*due > now) clock->advance(*due - now);
         while (runPending() > 0) {
         }
     }
     double now = clock->monotonicSeconds();
-    if (target > now)
-        clock->advance(target - now);
+    if (target > now) clock->advance(target - now);
     while (runPending() > 0) {
     }
 }

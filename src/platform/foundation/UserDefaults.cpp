@@ -22,8 +22,7 @@ std::mutex& standardLock() {
 UserDefaults::UserDefaults(std::filesystem::path file, std::shared_ptr<Keychain> keychain)
     : file_(std::move(file)), keychain_(std::move(keychain)) {
     auto text = files::readFile(file_);
-    if (!text)
-        return;
+    if (!text) return;
     auto decoded = decodeKeyValueFile(*text);
     if (decoded) {
         values_ = std::move(decoded).value();
@@ -38,8 +37,7 @@ UserDefaults::UserDefaults(std::filesystem::path file, std::shared_ptr<Keychain>
 }
 
 UserDefaults::~UserDefaults() {
-    if (dirty_)
-        synchronize();
+    if (dirty_) synchronize();
 }
 
 UserDefaults& UserDefaults::standard() {
@@ -58,17 +56,13 @@ void UserDefaults::resetStandard() {
     standardSlot().reset();
 }
 
-bool UserDefaults::isSecret(std::string_view key) {
-    return key == "password";
-}
+bool UserDefaults::isSecret(std::string_view key) { return key == "password"; }
 
 std::optional<std::string> UserDefaults::stringForKey(std::string_view key) const {
-    if (isSecret(key) && keychain_)
-        return keychain_->secret(key);
+    if (isSecret(key) && keychain_) return keychain_->secret(key);
     std::lock_guard guard(lock_);
     auto found = values_.find(key);
-    if (found == values_.end())
-        return std::nullopt;
+    if (found == values_.end()) return std::nullopt;
     return found->second;
 }
 
@@ -88,9 +82,7 @@ void UserDefaults::setString(std::string_view key, std::optional<std::string> va
     dirty_ = true;
 }
 
-void UserDefaults::removeObjectForKey(std::string_view key) {
-    setString(key, std::nullopt);
-}
+void UserDefaults::removeObjectForKey(std::string_view key) { setString(key, std::nullopt); }
 
 bool UserDefaults::synchronize() {
     std::string text;

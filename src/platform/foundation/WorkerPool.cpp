@@ -3,11 +3,9 @@
 namespace tendril::platform {
 
 WorkerPool::WorkerPool(std::size_t threads) {
-    if (threads == 0)
-        threads = 1;
+    if (threads == 0) threads = 1;
     threads_.reserve(threads);
-    for (std::size_t i = 0; i < threads; ++i)
-        threads_.emplace_back([this] { work(); });
+    for (std::size_t i = 0; i < threads; ++i) threads_.emplace_back([this] { work(); });
 }
 
 WorkerPool::~WorkerPool() {
@@ -17,8 +15,7 @@ WorkerPool::~WorkerPool() {
         jobs_.clear();
     }
     wake_.notify_all();
-    for (auto& thread : threads_)
-        thread.join();
+    for (auto& thread : threads_) thread.join();
 }
 
 WorkerPool& WorkerPool::shared() {
@@ -29,8 +26,7 @@ WorkerPool& WorkerPool::shared() {
 void WorkerPool::submit(std::function<void()> job) {
     {
         std::lock_guard guard(lock_);
-        if (stopping_)
-            return;
+        if (stopping_) return;
         jobs_.push_back(std::move(job));
     }
     wake_.notify_one();
@@ -47,8 +43,7 @@ void WorkerPool::work() {
         {
             std::unique_lock guard(lock_);
             wake_.wait(guard, [this] { return stopping_ || !jobs_.empty(); });
-            if (stopping_)
-                return;
+            if (stopping_) return;
             job = std::move(jobs_.front());
             jobs_.pop_front();
             ++running_;
@@ -57,8 +52,7 @@ void WorkerPool::work() {
         {
             std::lock_guard guard(lock_);
             --running_;
-            if (jobs_.empty() && running_ == 0)
-                idle_.notify_all();
+            if (jobs_.empty() && running_ == 0) idle_.notify_all();
         }
     }
 }

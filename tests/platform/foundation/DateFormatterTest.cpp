@@ -13,8 +13,7 @@ namespace {
 class DateFormatterTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (const char* zone = std::getenv("TZ"))
-            saved_ = zone;
+        if (const char* zone = std::getenv("TZ")) saved_ = zone;
         setenv("TZ", "Asia/Shanghai", 1);
         tzset();
     }

@@ -40,8 +40,7 @@ TEST(FilesTest, SafeFileNameKeepsOutsideNamesInsideTheirFolder) {
         {std::string("nul\0byte", 8), "nul_byte"},
         {std::string(300, 'x'), std::string(200, 'x')},
     };
-    for (const auto& [in, out] : cases)
-        EXPECT_EQ(files::safeFileName(in), out) << in;
+    for (const auto& [in, out] : cases) EXPECT_EQ(files::safeFileName(in), out) << in;
     // A cut never leaves half of a multi-byte character.
     auto cut = files::safeFileName(std::string(99, 'x') + "宝宝", 100);
     ASSERT_TRUE(cut);

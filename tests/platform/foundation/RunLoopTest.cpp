@@ -65,8 +65,7 @@ TEST_F(RunLoopTest, TimerMayCancelItselfWhileFiring) {
     int ticks = 0;
     RunLoop::TimerId timer = 0;
     timer = loop.scheduleTimer(1, true, [&] {
-        if (++ticks == 2)
-            loop.cancel(timer);
+        if (++ticks == 2) loop.cancel(timer);
     });
     loop.advance(10);
     EXPECT_EQ(ticks, 2);
@@ -112,8 +111,7 @@ TEST(RunLoopRealClockTest, RunUntilTimesOutAndDelaysFireInRealTime) {
 TEST(WorkerPoolTest, RunsEveryJobAndWaitsForIdle) {
     WorkerPool pool(3);
     std::atomic<int> done = 0;
-    for (int i = 0; i < 100; ++i)
-        pool.submit([&] { ++done; });
+    for (int i = 0; i < 100; ++i) pool.submit([&] { ++done; });
     pool.waitIdle();
     EXPECT_EQ(done.load(), 100);
 }

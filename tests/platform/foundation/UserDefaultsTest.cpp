@@ -46,8 +46,7 @@ TEST_F(UserDefaultsTest, SynchronizeReplacesTheFileWholeAndLeavesNoTemporaries) 
     defaults->setString("username", "mama");
     ASSERT_TRUE(defaults->synchronize());
     int entries = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.path()))
-        ++entries;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.path())) ++entries;
     EXPECT_EQ(entries, 1) << "only the defaults file itself (the keychain was never written)";
     auto text = files::readFile(folder / "defaults");
     ASSERT_TRUE(text);
