@@ -1,0 +1,44 @@
+#pragma once
+
+#include "net/JsonValue.h"
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tendril::detail {
+
+// The shared, counted part of a JsonValue. Which derived payload a value points to follows
+// from the value's kind, so the payload itself carries no type tag. Internal to the codec.
+struct JsonPayload {
+    std::atomic<std::uint32_t> references{1};
+};
+
+struct JsonTextPayload : JsonPayload {
+    explicit JsonTextPayload(std::string_view value) : text(value) {}
+    std::string text;
+};
+
+struct JsonArrayPayload : JsonPayload {
+    std::vector<JsonValue> items;
+};
+
+// Members in insertion order. Small objects are searched linearly; past a few members an
+// open-addressed index of positions keeps lookups and repeated-key checks constant-time,
+// so a hostile reply with many keys cannot make parsing quadratic.
+struct JsonObjectPayload : JsonPayload {
+    std::vector<JsonValue::Entry> entries;
+    std::vector<std::uint32_t> slots; // position + 1, 0 for a free slot; empty while small
+
+    const JsonValue* find(std::string_view key) const;
+    // Adds the member, or replaces the value of an existing one in its place.
+    void insertOrAssign(std::string&& key, JsonValue&& value);
+
+private:
+    static constexpr std::size_t linearLimit = 8;
+    std::size_t slotOf(std::string_view key) const;
+    void rebuildIndex(std::size_t slotCount);
+};
+
+} // namespace tendril::detail
