@@ -1,0 +1,227 @@
+#include "platform/graphics/ImageCodec.h"
+
+#include "platform/graphics/Exif.h"
+#include "platform/graphics/ImageDrawing.h"
+
+#include <algorithm>
+#include <cmath>
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include <jpeglib.h>
+#include <png.h>
+
+namespace tendril::platform {
+
+namespace {
+
+// libjpeg reports fatal errors through error_exit, which must not return. We jump back
+// to the decoding function; every object that outlives the jump lives on the heap in a
+// job struct created before setjmp, so nothing with a destructor is skipped.
+struct JpegErrorManager {
+    jpeg_error_mgr pub;
+    std::jmp_buf jump;
+    char message[JMSG_LENGTH_MAX];
+};
+
+[[noreturn]] void onJpegError(j_common_ptr info) {
+    auto* manager = reinterpret_cast<JpegErrorManager*>(info->err);
+    (*info->err->format_message)(info, manager->message);
+    std::longjmp(manager->jump, 1);
+}
+
+void silenceJpegMessage(j_common_ptr) {}
+
+void installErrorManager(jpeg_common_struct& info, JpegErrorManager& manager) {
+    info.err = jpeg_std_error(&manager.pub);
+    manager.pub.error_exit = onJpegError;
+    manager.pub.output_message = silenceJpegMessage;
+    manager.message[0] = '\0';
+}
+
+struct JpegDecodeJob {
+    jpeg_decompress_struct info{};
+    JpegErrorManager error{};
+    std::vector<std::uint8_t> pixels;
+};
+
+Result<Image> decodeJpeg(std::string_view bytes, const DecodeOptions& options) {
+    const auto job = std::make_unique<JpegDecodeJob>();
+    installErrorManager(*reinterpret_cast<jpeg_common_struct*>(&job->info), job->error);
+    if (setjmp(job->error.jump)) {
+        jpeg_destroy_decompress(&job->info);
+        return Error{std::string("JPEG: ") + job->error.message};
+    }
+    jpeg_create_decompress(&job->info);
+    jpeg_mem_src(&job->info, reinterpret_cast<const unsigned char*>(bytes.data()),
+                 static_cast<unsigned long>(bytes.size()));
+    jpeg_read_header(&job->info, TRUE);
+    const std::uint64_t pixelCount = static_cast<std::uint64_t>(job->info.image_width) *
+                                     static_cast<std::uint64_t>(job->info.image_height);
+    if (pixelCount == 0 || pixelCount > options.maxPixels) {
+        jpeg_destroy_decompress(&job->info);
+        return Error{"picture too large to decode"};
+    }
+    job->info.out_color_space = JCS_EXT_RGBA;
+    jpeg_start_decompress(&job->info);
+    const std::size_t width = job->info.output_width;
+    const std::size_t height = job->info.output_height;
+    job->pixels.resize(width * height * 4);
+    while (job->info.output_scanline < job->info.output_height) {
+        JSAMPROW row = job->pixels.data() + static_cast<std::size_t>(job->info.output_scanline) * width * 4;
+        jpeg_read_scanlines(&job->info, &row, 1);
+    }
+    jpeg_finish_decompress(&job->info);
+    jpeg_destroy_decompress(&job->info);
+    ImageOrientation orientation = ImageOrientation::Up;
+    if (options.readExifOrientation) {
+        orientation = readExif(bytes).orientation.value_or(ImageOrientation::Up);
+    }
+    return Image(static_cast<int>(width), static_cast<int>(height), std::move(job->pixels), 1.0f,
+                 orientation);
+}
+
+void premultiply(std::vector<std::uint8_t>& pixels) {
+    for (std::size_t i = 0; i + 3 < pixels.size(); i += 4) {
+        const unsigned a = pixels[i + 3];
+        if (a == 255) {
+            continue;
+        }
+        for (int c = 0; c < 3; ++c) {
+            pixels[i + c] = static_cast<std::uint8_t>((pixels[i + c] * a + 127) / 255);
+        }
+    }
+}
+
+std::vector<std::uint8_t> unpremultiplied(const Image& image) {
+    std::vector<std::uint8_t> pixels = image.buffer();
+    for (std::size_t i = 0; i + 3 < pixels.size(); i += 4) {
+        const unsigned a = pixels[i + 3];
+        if (a == 255) {
+            continue;
+        }
+        for (int c = 0; c < 3; ++c) {
+            pixels[i + c] =
+                a == 0 ? 0 : static_cast<std::uint8_t>(std::min(255u, (pixels[i + c] * 255 + a / 2) / a));
+        }
+    }
+    return pixels;
+}
+
+struct PngImage {
+    png_image image{};
+    ~PngImage() { png_image_free(&image); }
+};
+
+Result<Image> decodePng(std::string_view bytes, const DecodeOptions& options) {
+    PngImage png;
+    png.image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&png.image, bytes.data(), bytes.size())) {
+        return Error{std::string("PNG: ") + png.image.message};
+    }
+    const std::uint64_t pixelCount = static_cast<std::uint64_t>(png.image.width) * png.image.height;
+    if (pixelCount == 0 || pixelCount > options.maxPixels) {
+        return Error{"picture too large to decode"};
+    }
+    png.image.format = PNG_FORMAT_RGBA;
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(pixelCount) * 4);
+    if (!png_image_finish_read(&png.image, nullptr, pixels.data(), 0, nullptr)) {
+        return Error{std::string("PNG: ") + png.image.message};
+    }
+    premultiply(pixels);
+    return Image(static_cast<int>(png.image.width), static_cast<int>(png.image.height), std::move(pixels));
+}
+
+struct JpegEncodeJob {
+    jpeg_compress_struct info{};
+    JpegErrorManager error{};
+    unsigned char* output = nullptr;
+    unsigned long outputSize = 0;
+    ~JpegEncodeJob() { std::free(output); }
+};
+
+Result<Bytes> encodeUprightJpeg(const Image& image, double quality) {
+    const auto job = std::make_unique<JpegEncodeJob>();
+    installErrorManager(*reinterpret_cast<jpeg_common_struct*>(&job->info), job->error);
+    if (setjmp(job->error.jump)) {
+        jpeg_destroy_compress(&job->info);
+        return Error{std::string("JPEG: ") + job->error.message};
+    }
+    jpeg_create_compress(&job->info);
+    jpeg_mem_dest(&job->info, &job->output, &job->outputSize);
+    job->info.image_width = static_cast<JDIMENSION>(image.pixelWidth());
+    job->info.image_height = static_cast<JDIMENSION>(image.pixelHeight());
+    job->info.input_components = 4;
+    job->info.in_color_space = JCS_EXT_RGBA;
+    jpeg_set_defaults(&job->info);
+    const int scaled = static_cast<int>(std::lround(std::clamp(quality, 0.0, 1.0) * 100.0));
+    jpeg_set_quality(&job->info, std::max(1, scaled), TRUE);
+    jpeg_start_compress(&job->info, TRUE);
+    while (job->info.next_scanline < job->info.image_height) {
+        // libjpeg only reads through the row pointer.
+        auto* row = const_cast<JSAMPLE*>(image.pixels() + job->info.next_scanline * image.stride());
+        jpeg_write_scanlines(&job->info, &row, 1);
+    }
+    jpeg_finish_compress(&job->info);
+    jpeg_destroy_compress(&job->info);
+    return Bytes(reinterpret_cast<const char*>(job->output), job->outputSize);
+}
+
+} // namespace
+
+ImageFormat sniffImageFormat(std::string_view bytes) {
+    if (bytes.size() >= 3 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
+        static_cast<unsigned char>(bytes[1]) == 0xD8 && static_cast<unsigned char>(bytes[2]) == 0xFF) {
+        return ImageFormat::Jpeg;
+    }
+    if (bytes.size() >= 8 && bytes.substr(0, 8) == std::string_view("\x89PNG\r\n\x1a\n", 8)) {
+        return ImageFormat::Png;
+    }
+    return ImageFormat::Unknown;
+}
+
+Result<Image> decodeImage(std::string_view bytes, const DecodeOptions& options) {
+    switch (sniffImageFormat(bytes)) {
+    case ImageFormat::Jpeg: return decodeJpeg(bytes, options);
+    case ImageFormat::Png: return decodePng(bytes, options);
+    case ImageFormat::Unknown: break;
+    }
+    return Error{"not a JPEG or PNG picture"};
+}
+
+Result<Bytes> encodeJpeg(const Image& image, double quality) {
+    if (image.pixelWidth() <= 0 || image.pixelHeight() <= 0) {
+        return Error{"empty picture"};
+    }
+    if (image.orientation() != ImageOrientation::Up) {
+        return encodeUprightJpeg(orientedUp(image), quality);
+    }
+    return encodeUprightJpeg(image, quality);
+}
+
+Result<Bytes> encodePng(const Image& source) {
+    if (source.pixelWidth() <= 0 || source.pixelHeight() <= 0) {
+        return Error{"empty picture"};
+    }
+    const Image upright = source.orientation() == ImageOrientation::Up ? source : orientedUp(source);
+    const std::vector<std::uint8_t> pixels = unpremultiplied(upright);
+    PngImage png;
+    png.image.version = PNG_IMAGE_VERSION;
+    png.image.width = static_cast<png_uint_32>(upright.pixelWidth());
+    png.image.height = static_cast<png_uint_32>(upright.pixelHeight());
+    png.image.format = PNG_FORMAT_RGBA;
+    png_alloc_size_t size = 0;
+    if (!png_image_write_to_memory(&png.image, nullptr, &size, 0, pixels.data(), 0, nullptr)) {
+        return Error{std::string("PNG: ") + png.image.message};
+    }
+    Bytes out(size, '\0');
+    if (!png_image_write_to_memory(&png.image, out.data(), &size, 0, pixels.data(), 0, nullptr)) {
+        return Error{std::string("PNG: ") + png.image.message};
+    }
+    out.resize(size);
+    return out;
+}
+
+} // namespace tendril::platform
