@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Clock.h"
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 
@@ -10,7 +11,12 @@ namespace tendril::platform {
 Date Date::now() { return Date{Clock::shared()->wallSeconds()}; }
 
 CivilTime localTime(Date date) {
-    double whole = std::floor(date.secondsSince1970);
+    // Far beyond any calendar (or not a number at all) the conversion to time_t is undefined
+    // and localtime_r gives up, leaving day 0 behind; such moments are pinned to the ends of
+    // a range it handles (about 300 million years either way) so the fields stay a real date.
+    constexpr double limit = 1e16;
+    double value = std::isnan(date.secondsSince1970) ? 0 : std::clamp(date.secondsSince1970, -limit, limit);
+    double whole = std::floor(value);
     auto seconds = static_cast<std::time_t>(whole);
     std::tm fields{};
     localtime_r(&seconds, &fields);
@@ -21,7 +27,7 @@ CivilTime localTime(Date date) {
     time.hour = fields.tm_hour;
     time.minute = fields.tm_min;
     time.second = fields.tm_sec;
-    time.fraction = date.secondsSince1970 - whole;
+    time.fraction = value - whole;
     time.weekday = fields.tm_wday;
     return time;
 }

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <limits>
 
 using namespace tendril::platform;
 
@@ -63,6 +64,20 @@ TEST_F(DateFormatterTest, UnparseableTextGivesNone) {
         EXPECT_EQ(formatter.parse(text), std::nullopt) << text;
     }
     EXPECT_EQ(DateFormatter("yyyy年MM月dd日").parse("2013-01-05"), std::nullopt);
+}
+
+TEST_F(DateFormatterTest, MomentsBeyondTheCalendarStillGiveRealDates) {
+    const double infinity = std::numeric_limits<double>::infinity();
+    for (double seconds :
+         {std::numeric_limits<double>::quiet_NaN(), infinity, -infinity, 1e300, -1e300, 1e17, -1e17}) {
+        CivilTime time = localTime(Date{seconds});
+        EXPECT_TRUE(time.month >= 1 && time.month <= 12) << seconds;
+        EXPECT_TRUE(time.day >= 1 && time.day <= daysInMonth(time.year, time.month))
+            << seconds << " day " << time.day;
+        EXPECT_TRUE(time.fraction >= 0 && time.fraction < 1) << seconds;
+    }
+    EXPECT_EQ(DateFormatter("yyyy-MM-dd HH:mm:ss.SSS").format(Date{std::numeric_limits<double>::quiet_NaN()}),
+              "1970-01-01 08:00:00.000");
 }
 
 } // namespace
