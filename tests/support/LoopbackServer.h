@@ -33,6 +33,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -41,6 +42,10 @@
 #include <thread>
 #include <utility>
 #include <vector>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 
 namespace tendril::testing {
 
@@ -101,13 +106,14 @@ struct RecordedRequest {
         return out;
     }
 
-private:
     static bool equalsIgnoringCase(const std::string& a, const std::string& b) {
         return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                    return std::tolower(static_cast<unsigned char>(x)) ==
                           std::tolower(static_cast<unsigned char>(y));
                });
     }
+
+private:
     static bool isHex(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
     static int hexValue(char c) {
         return std::isdigit(static_cast<unsigned char>(c))
@@ -134,6 +140,15 @@ public:
             for (const auto& [name, value] : request.headers) recorded.headers.emplace_back(name, value);
             recorded.remotePort = request.remote_port;
             if (reader != nullptr) {
+                // cpp-httplib parses any body typed multipart/form-data itself (and answers
+                // 400 when it does not parse), so tests could not see the raw bytes. The
+                // request object is the server's own mutable one; renaming the type for the
+                // read keeps the body raw. The recorded headers keep the real value.
+                auto& parsed = const_cast<httplib::Request&>(request);
+                for (auto& [name, value] : parsed.headers) {
+                    if (RecordedRequest::equalsIgnoringCase(name, "Content-Type"))
+                        value = "application/x-raw";
+                }
                 (*reader)([&recorded](const char* data, std::size_t length) {
                     recorded.body.append(data, length);
                     return true;
@@ -196,6 +211,7 @@ public:
         stopped_.notify_all();
         if (thread_.joinable()) {
             server_.stop();
+            closeClientConnections();
             thread_.join();
         }
     }
@@ -237,6 +253,32 @@ public:
     httplib::Server& server() { return server_; }
 
 private:
+    // cpp-httplib only notices a stop between requests, so a kept-alive connection would
+    // hold stop() for the whole keep-alive time-out. The server runs in this process:
+    // shutting down the sockets it accepted (local port = ours, with a peer) ends those
+    // waits at once.
+    void closeClientConnections() const {
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", error)) {
+            int fd = -1;
+            try {
+                fd = std::stoi(entry.path().filename().string());
+            } catch (...) {
+                continue;
+            }
+            sockaddr_storage local{};
+            socklen_t length = sizeof local;
+            if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &length) != 0 ||
+                local.ss_family != AF_INET)
+                continue;
+            if (ntohs(reinterpret_cast<sockaddr_in*>(&local)->sin_port) != port_) continue;
+            sockaddr_storage peer{};
+            length = sizeof peer;
+            if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &length) != 0) continue;
+            shutdown(fd, SHUT_RDWR);
+        }
+    }
+
     httplib::Server server_;
     std::thread thread_;
     int port_ = -1;

@@ -1,0 +1,45 @@
+#include "platform/net/UrlLoader.h"
+
+namespace tendril::platform {
+
+namespace {
+
+Result<UrlResponse> load(HttpStreamRequest request, const UrlLoadOptions& options) {
+    request.followRedirects = true;
+    request.maxRedirects = 5;
+    request.decompress = true;
+    request.maxResponseBytes = options.maxResponseBytes;
+    HttpStream stream(std::move(request));
+    double limit = options.inactivitySeconds;
+    auto outcome = stream.perform([limit](const HttpStream& running) {
+        if (limit > 0 && HttpStream::steadySeconds() - running.lastActivity() > limit)
+            return HttpStream::Verdict::TimeOut;
+        return HttpStream::Verdict::Continue;
+    });
+    if (auto* error = std::get_if<HttpStreamError>(&outcome)) return Error{error->message};
+    auto& reply = std::get<HttpStreamResponse>(outcome);
+    return UrlResponse{reply.statusCode, std::move(reply.headers), std::move(reply.body)};
+}
+
+} // namespace
+
+Result<Bytes> downloadUrl(const std::string& url, const UrlLoadOptions& options) {
+    HttpStreamRequest request;
+    request.url = url;
+    auto reply = load(std::move(request), options);
+    if (!reply) return reply.error();
+    if (reply.value().statusCode < 200 || reply.value().statusCode > 299)
+        return Error{"HTTP status " + std::to_string(reply.value().statusCode) + " for " + url};
+    return std::move(reply.value().data);
+}
+
+Result<UrlResponse> sendUrlRequest(const UrlRequest& request, const UrlLoadOptions& options) {
+    HttpStreamRequest streamRequest;
+    streamRequest.url = request.url;
+    streamRequest.method = request.method;
+    streamRequest.headers = request.headers;
+    if (request.method != "GET" && request.method != "HEAD") streamRequest.body = request.body;
+    return load(std::move(streamRequest), options);
+}
+
+} // namespace tendril::platform

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/foundation/Bytes.h"
+#include "platform/foundation/Result.h"
+#include "platform/net/HttpStream.h"
+
+#include <string>
+
+namespace tendril::platform {
+
+// Plain blocking URL loads for code that needs bytes, not the request engine: image
+// downloads and the photo upload. They share the session's cookies and kept-alive
+// connections, verify TLS certificates, follow up to 5 redirects, accept gzip replies
+// (inflated under the same size cap) and give up after `inactivitySeconds` without a byte
+// moving. Any thread may call them; they block the caller.
+
+struct UrlLoadOptions {
+    double inactivitySeconds = 30;
+    std::size_t maxResponseBytes = defaultMaxResponseBytes;
+};
+
+struct UrlResponse {
+    long statusCode = 0;
+    HeaderList headers;
+    Bytes data;
+};
+
+// GET `url`. Fails on a transport error and on any status outside 200-299, so a "404 not
+// found" page is never taken for a picture.
+Result<Bytes> downloadUrl(const std::string& url, const UrlLoadOptions& options = {});
+
+struct UrlRequest {
+    std::string url;
+    std::string method = "POST";
+    HeaderList headers; // e.g. {"Content-Type", "multipart/form-data; boundary=..."}
+    Bytes body;
+};
+
+// Sends `request` and returns the reply whatever its status; fails only when there is no
+// reply (transport error, time-out, reply over the cap).
+Result<UrlResponse> sendUrlRequest(const UrlRequest& request, const UrlLoadOptions& options = {});
+
+} // namespace tendril::platform

@@ -1,0 +1,99 @@
+#include "platform/net/UrlLoader.h"
+
+#include "support/LoopbackServer.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+namespace tendril::platform {
+namespace {
+
+using testing::LoopbackServer;
+using testing::RecordedRequest;
+
+std::string gzipped(const std::string& text) {
+    z_stream zs{};
+    deflateInit2(&zs, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 31, 8, Z_DEFAULT_STRATEGY);
+    std::string out(deflateBound(&zs, text.size()) + 32, '\0');
+    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+    zs.avail_in = static_cast<uInt>(text.size());
+    zs.next_out = reinterpret_cast<Bytef*>(out.data());
+    zs.avail_out = static_cast<uInt>(out.size());
+    deflate(&zs, Z_FINISH);
+    out.resize(zs.total_out);
+    deflateEnd(&zs);
+    return out;
+}
+
+class UrlLoaderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        server_.route("GET", "/picture.jpg", [](const RecordedRequest&, httplib::Response& reply) {
+            reply.set_content(std::string("\xff\xd8\xff\x00jpeg", 8), "image/jpeg");
+        });
+        server_.route("GET", "/missing.jpg", [](const RecordedRequest&, httplib::Response& reply) {
+            reply.status = 404;
+            reply.set_content("<html>gone</html>", "text/html");
+        });
+        server_.route("GET", "/moved.jpg", [this](const RecordedRequest&, httplib::Response& reply) {
+            reply.set_redirect(server_.url("/picture.jpg"), 302);
+        });
+        server_.route("GET", "/packed", [](const RecordedRequest&, httplib::Response& reply) {
+            reply.set_header("Content-Encoding", "gzip");
+            reply.set_content(gzipped(std::string(5000, 'z')), "application/octet-stream");
+        });
+        server_.route("POST", "/upload", [](const RecordedRequest& request, httplib::Response& reply) {
+            reply.set_content("type=" + request.header("Content-Type") +
+                                  ";size=" + std::to_string(request.body.size()),
+                              "text/plain");
+        });
+        server_.start();
+    }
+    LoopbackServer server_;
+};
+
+TEST_F(UrlLoaderTest, DownloadGivesTheBytesAndFollowsRedirects) {
+    for (const char* path : {"/picture.jpg", "/moved.jpg"}) {
+        auto bytes = downloadUrl(server_.url(path));
+        ASSERT_TRUE(bytes.ok()) << path << ": " << bytes.error().message;
+        EXPECT_EQ(bytes.value(), std::string("\xff\xd8\xff\x00jpeg", 8)) << path;
+    }
+}
+
+TEST_F(UrlLoaderTest, DownloadFailsOnErrorStatusAndUnreachableServer) {
+    EXPECT_FALSE(downloadUrl(server_.url("/missing.jpg")).ok());
+    LoopbackServer closed;
+    closed.start();
+    std::string url = closed.url("/picture.jpg");
+    closed.stop();
+    EXPECT_FALSE(downloadUrl(url).ok());
+}
+
+TEST_F(UrlLoaderTest, DownloadInflatesGzipUnderTheCap) {
+    auto bytes = downloadUrl(server_.url("/packed"));
+    ASSERT_TRUE(bytes.ok());
+    EXPECT_EQ(bytes.value(), std::string(5000, 'z'));
+    // The cap counts inflated bytes, so a small compressed reply cannot fill memory.
+    UrlLoadOptions tight;
+    tight.maxResponseBytes = 1000;
+    EXPECT_FALSE(downloadUrl(server_.url("/packed"), tight).ok());
+}
+
+TEST_F(UrlLoaderTest, RequestSendsBodyAndHeadersAndReturnsAnyStatus) {
+    UrlRequest request;
+    request.url = server_.url("/upload");
+    request.headers = {{"Content-Type", "multipart/form-data; boundary=xyz"}};
+    request.body = std::string(300000, 'b');
+    auto reply = sendUrlRequest(request);
+    ASSERT_TRUE(reply.ok()) << reply.error().message;
+    EXPECT_EQ(reply.value().statusCode, 200);
+    EXPECT_EQ(reply.value().data, "type=multipart/form-data; boundary=xyz;size=300000");
+
+    request.url = server_.url("/nowhere");
+    auto missing = sendUrlRequest(request);
+    ASSERT_TRUE(missing.ok());
+    EXPECT_EQ(missing.value().statusCode, 404);
+}
+
+} // namespace
+} // namespace tendril::platform
