@@ -53,7 +53,7 @@ PhotoInfo photoInfoFromListItem(const JsonValue& item, const MaybeText& babyid) 
     info.updatedate = textOf(item["updatedate"]);
     info.source = textOf(item["source"]);
     info.createdate = textOf(item["createdate"]);
-    info.uploadflg = "1";
+    info.uploadflg.emplace("1");
     return info;
 }
 
@@ -108,7 +108,7 @@ PhotoInfo photoInfoFromDetail(const JsonValue& photodetail, const MaybeText& use
     info.source = textOf(photodetail["source"]);
     info.size_width = textOf(photodetail["photowidth"]);
     info.size_height = textOf(photodetail["photoheight"]);
-    info.uploadflg = "1";
+    info.uploadflg.emplace("1");
     info.createdate = textOf(photodetail["createdate"]);
     return info;
 }
@@ -217,7 +217,7 @@ NoticeInfo noticeInfoFromItem(const JsonValue& item, const JsonValue& total) {
     std::tie(info.photoWidth, info.photoHeight) =
         messageThumbnailSize(item["photoswidth"].doubleValue(), item["photosheight"].doubleValue());
     info.messageDate = messageText(item["difftime"]);
-    info.friendFrom = item["source"].intValue() == 1 ? "Qarto好友" : "通讯录";
+    info.friendFrom.emplace(item["source"].intValue() == 1 ? "Qarto好友" : "通讯录");
     info.isFollowed = 0;
     info.originalTime = messageText(item["date"]);
     info.photouserid = messageText(item["photouserid"]);
