@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/foundation/Bytes.h"
+
+#include <string_view>
+#include <variant>
+
+namespace tendril {
+
+// Inflates a gzip (or zlib) body. zlib picks the header kind itself (window bits 47). The
+// output buffer starts at 1.5 times the compressed length and grows by half the compressed
+// length whenever it fills. Answers the bytes, or zlib's error code (Z_MEM_ERROR when the
+// result would pass `maxBytes`, Z_DATA_ERROR when the stream ends early or is corrupt).
+std::variant<platform::Bytes, int> inflateGzip(std::string_view compressed, std::size_t maxBytes);
+
+} // namespace tendril
