@@ -15,9 +15,16 @@ struct JsonPayload {
     std::atomic<std::uint32_t> references{1};
 };
 
+// A long string or number text, stored right after the header in the same allocation
+// (texts never change once made, so one block per text is enough).
 struct JsonTextPayload : JsonPayload {
-    explicit JsonTextPayload(std::string_view value) : text(value) {}
-    std::string text;
+    static JsonTextPayload* create(std::string_view text);
+    static void destroy(JsonTextPayload* payload);
+    std::string_view text() const {
+        return {reinterpret_cast<const char*>(this) + sizeof(JsonTextPayload), size};
+    }
+
+    std::size_t size = 0;
 };
 
 struct JsonArrayPayload : JsonPayload {
@@ -36,7 +43,7 @@ struct JsonObjectPayload : JsonPayload {
     void insertOrAssign(std::string&& key, JsonValue&& value);
 
 private:
-    static constexpr std::size_t linearLimit = 8;
+    static constexpr std::size_t linearLimit = 24;
     std::size_t slotOf(std::string_view key) const;
     void rebuildIndex(std::size_t slotCount);
 };

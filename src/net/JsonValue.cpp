@@ -9,6 +9,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <new>
 #include <vector>
 
 namespace tendril {
@@ -59,6 +60,19 @@ void JsonObjectPayload::insertOrAssign(std::string&& key, JsonValue&& value) {
         rebuildIndex(slots.size() * 2);
     else
         slots[slot] = static_cast<std::uint32_t>(entries.size());
+}
+
+JsonTextPayload* JsonTextPayload::create(std::string_view text) {
+    void* block = ::operator new(sizeof(JsonTextPayload) + text.size());
+    auto* payload = ::new (block) JsonTextPayload();
+    payload->size = text.size();
+    std::memcpy(static_cast<char*>(block) + sizeof(JsonTextPayload), text.data(), text.size());
+    return payload;
+}
+
+void JsonTextPayload::destroy(JsonTextPayload* payload) {
+    payload->~JsonTextPayload();
+    ::operator delete(payload);
 }
 
 } // namespace detail
@@ -206,7 +220,7 @@ void JsonValue::release() noexcept {
     detail::JsonPayload* payload = std::exchange(payload_, nullptr);
     if (!payload || payload->references.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
     if (kind_ == Kind::String || kind_ == Kind::Number) {
-        delete static_cast<JsonTextPayload*>(payload);
+        JsonTextPayload::destroy(static_cast<JsonTextPayload*>(payload));
         return;
     }
     std::vector<std::pair<Kind, detail::JsonPayload*>> pending{{kind_, payload}};
@@ -235,7 +249,7 @@ JsonValue JsonValue::makeText(Kind kind, std::string_view text) {
         value.smallLength_ = static_cast<std::uint8_t>(text.size());
         if (!text.empty()) std::memcpy(value.small_, text.data(), text.size());
     } else {
-        value.payload_ = new JsonTextPayload(text);
+        value.payload_ = JsonTextPayload::create(text);
     }
     return value;
 }
@@ -331,7 +345,7 @@ std::span<const JsonValue::Entry> JsonValue::entries() const {
 
 std::string_view JsonValue::textView() const {
     if (kind_ != Kind::String && kind_ != Kind::Number) return {};
-    if (payload_) return static_cast<const JsonTextPayload*>(payload_)->text;
+    if (payload_) return static_cast<const JsonTextPayload*>(payload_)->text();
     return std::string_view(small_, smallLength_);
 }
 
@@ -379,7 +393,7 @@ void JsonValue::makeUnique() {
         object->slots = source->slots;
         copy = object.release();
     } else {
-        copy = new JsonTextPayload(static_cast<const JsonTextPayload*>(payload_)->text);
+        return; // texts are never changed in place, so sharing them is always fine
     }
     release();
     payload_ = copy;
