@@ -1,0 +1,74 @@
+#pragma once
+
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationControllerDelegate.h"
+#include "platform/ui/ViewController.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace tendril::platform {
+
+// A stack of screens under a navigation bar. Pushing slides the new screen in from the
+// right in 0.35 s (on the run loop clock), popping slides it out; the screens below keep
+// their state. The stack holds its controllers; the delegate is not owned.
+//
+// While the navigation controller's own view is in a window, a change of the top screen
+// tells the delegate (willShow), the leaving screen (will/didDisappear), the arriving
+// screen (will/didAppear) and the delegate again (didShow), in that order.
+class NavigationController : public ViewController {
+public:
+    static constexpr double slideDuration = 0.35;
+    using BarFactory = std::function<std::shared_ptr<NavigationBar>()>;
+
+    explicit NavigationController(std::shared_ptr<ViewController> root = nullptr, BarFactory makeBar = {});
+    ~NavigationController() override;
+    const char* className() const override { return "NavigationController"; }
+
+    void pushViewController(const std::shared_ptr<ViewController>& controller, bool animated);
+    std::shared_ptr<ViewController> popViewController(bool animated);
+    std::vector<std::shared_ptr<ViewController>> popToRootViewController(bool animated);
+    std::vector<std::shared_ptr<ViewController>> popToViewController(const ViewController* controller,
+                                                                     bool animated);
+    void setViewControllers(std::vector<std::shared_ptr<ViewController>> controllers, bool animated);
+
+    const std::vector<std::shared_ptr<ViewController>>& viewControllers() const { return stack_; }
+    ViewController* topViewController() const { return stack_.empty() ? nullptr : stack_.back().get(); }
+    ViewController* visibleViewController() const;
+
+    NavigationBar& navigationBar();
+    bool isNavigationBarHidden() const { return barHidden_; }
+    void setNavigationBarHidden(bool hidden, bool animated);
+
+    NavigationControllerDelegate* delegate() const { return delegate_; }
+    void setDelegate(NavigationControllerDelegate* delegate) { delegate_ = delegate; }
+
+    // The area a screen's view fills: below the bar when it is shown.
+    Rect contentFrame();
+
+protected:
+    void loadView() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
+
+private:
+    void adopt(const std::shared_ptr<ViewController>& controller);
+    void release(const std::shared_ptr<ViewController>& controller);
+    void transition(std::shared_ptr<ViewController> from, std::shared_ptr<ViewController> to, bool animated,
+                    bool forward);
+    void finishTransition();
+    void updateBar();
+    bool isOnScreen();
+
+    std::vector<std::shared_ptr<ViewController>> stack_;
+    std::shared_ptr<NavigationBar> bar_;
+    BarFactory makeBar_;
+    NavigationControllerDelegate* delegate_ = nullptr;
+    std::function<void()> pendingFinish_;
+    bool barHidden_ = false;
+};
+
+} // namespace tendril::platform

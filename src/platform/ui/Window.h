@@ -1,0 +1,69 @@
+#pragma once
+
+#include "platform/ui/View.h"
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace tendril::platform {
+
+class GestureRecognizer;
+class Keyboard;
+class ViewController;
+
+// The root of a view tree and the place touches enter. Subviews added to the window lie
+// over everything else in it (the busy indicator, guides, full-screen viewers).
+//
+// The window tracks the first responder and brings the keyboard up while a text input
+// holds it. It lays out views marked with setNeedsLayout on the next turn of the main run
+// loop. Main thread only.
+class Window : public View {
+public:
+    explicit Window(Rect frame = {0, 0, 320, 480});
+    ~Window() override;
+
+    const char* className() const override { return "Window"; }
+
+    void makeKeyAndVisible();
+    bool isKeyWindow() const;
+    static std::shared_ptr<Window> keyWindow();
+
+    // The controller whose view fills the window (below the window's other subviews).
+    void setRootViewController(const std::shared_ptr<ViewController>& controller);
+    ViewController* rootViewController() const { return rootViewController_.get(); }
+    std::shared_ptr<ViewController> rootViewControllerShared() const { return rootViewController_; }
+
+    View* firstResponder() const { return firstResponder_.lock().get(); }
+    bool makeFirstResponder(View* view);
+    Keyboard& keyboard() { return *keyboard_; }
+
+    void scheduleLayout();
+
+    // Touch input in window coordinates; one finger at a time.
+    void touchBegan(Point location);
+    void touchMoved(Point location);
+    void touchEnded(Point location);
+    void touchCancelled();
+    bool isTouching() const { return touch_.has_value(); }
+    // Called by a gesture recognizer that took over the current touch.
+    void cancelTouchesInView();
+
+private:
+    struct ActiveTouch {
+        Touch touch;
+        std::shared_ptr<View> view;
+        std::vector<std::shared_ptr<GestureRecognizer>> recognizers;
+        bool viewCancelled = false;
+    };
+    void deliver(TouchPhase phase, Point location);
+
+    std::shared_ptr<ViewController> rootViewController_;
+    std::weak_ptr<View> firstResponder_;
+    std::unique_ptr<Keyboard> keyboard_;
+    std::optional<ActiveTouch> touch_;
+    bool layoutScheduled_ = false;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+} // namespace tendril::platform
