@@ -1,0 +1,49 @@
+#pragma once
+
+#include "Call.h"
+#include "net/JsonValue.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace httplib {
+class Server;
+}
+
+namespace tendril::service {
+
+// Who may make a call. Every call must carry the application's "appid" and "token".
+enum class Access {
+    // Before signing in: login, registration, QQ sign-in, the name check.
+    Open,
+    // A valid session; the call's "userid" names whose data is read (another user's page).
+    Session,
+    // A valid session whose user is the one named in the owner field ("userid" unless
+    // given otherwise); a mismatch answers the expired-login code like a bad session.
+    Owner,
+};
+
+using Handler = std::function<JsonValue(Call&)>;
+
+// Registers API endpoints as POST /api/<name> on the server. Each call is checked
+// (credentials, session), run under the context's lock, and answered with JSON that the
+// server gzips when the client accepts it. A handler that throws answers a failure and
+// logs the reason; nothing of it reaches the client.
+class Api {
+public:
+    Api(httplib::Server& server, ServiceContext& context);
+
+    void add(std::string_view name, Access access, Handler handler, std::string ownerField = "userid");
+
+private:
+    httplib::Server& server_;
+    ServiceContext& context_;
+};
+
+// The user a live session id belongs to; 0 when unknown or expired.
+std::int64_t sessionUser(Sqlite& db, std::string_view sid);
+// Opens a session for `userid` and answers its id (only its digest is stored).
+std::string openSession(ServiceContext& context, std::int64_t userid);
+
+} // namespace tendril::service

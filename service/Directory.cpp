@@ -1,0 +1,131 @@
+#include "Directory.h"
+
+#include "CalendarText.h"
+
+namespace tendril::service {
+
+namespace {
+UserRow readUser(const Statement& row) {
+    UserRow user;
+    user.id = row.integer(0);
+    user.username = row.text(1);
+    user.email = row.text(2);
+    user.avatar = row.text(3);
+    user.mobile = row.text(4);
+    user.mobileStatus = static_cast<int>(row.integer(5));
+    user.albumPrivate = row.integer(6) != 0;
+    return user;
+}
+const char* const userColumns =
+    "id, username, COALESCE(email, ''), avatar, mobile, mobile_status, album_private";
+} // namespace
+
+std::optional<UserRow> findUser(Sqlite& db, std::int64_t id) {
+    Statement& row = db.query(std::string("SELECT ") + userColumns + " FROM users WHERE id = ?", id);
+    if (!row.step()) return std::nullopt;
+    return readUser(row);
+}
+
+std::optional<UserRow> findUserByName(Sqlite& db, std::string_view username) {
+    Statement& row =
+        db.query(std::string("SELECT ") + userColumns + " FROM users WHERE username = ?", username);
+    if (!row.step()) return std::nullopt;
+    return readUser(row);
+}
+
+std::optional<BabyRow> findBaby(Sqlite& db, std::int64_t userid) {
+    Statement& row = db.query("SELECT id, userid, nickname, birthday, gender, province, city, birthheight, "
+                              "birthweight, photo, photo_small, quality FROM babies WHERE userid = ?",
+                              userid);
+    if (!row.step()) return std::nullopt;
+    BabyRow baby;
+    baby.id = row.integer(0);
+    baby.userid = row.integer(1);
+    baby.nickname = row.text(2);
+    baby.birthday = row.text(3);
+    baby.gender = row.text(4);
+    baby.province = row.text(5);
+    baby.city = row.text(6);
+    baby.birthheight = row.text(7);
+    baby.birthweight = row.text(8);
+    baby.photo = row.text(9);
+    baby.photoSmall = row.text(10);
+    baby.quality = row.text(11);
+    return baby;
+}
+
+std::string avatarUrl(ServiceContext& context, std::int64_t userid) {
+    auto file =
+        context.db.scalarText("SELECT CASE WHEN u.avatar <> '' THEN u.avatar ELSE COALESCE(b.photo, '') END "
+                              "FROM users u LEFT JOIN babies b ON b.userid = u.id WHERE u.id = ?",
+                              userid);
+    return context.fileUrl(file.value_or(""));
+}
+
+std::int64_t familyOwner(Sqlite& db, std::int64_t userid) {
+    return db.scalar("SELECT ownerid FROM family WHERE memberid = ?", userid).value_or(userid);
+}
+
+bool sameFamily(Sqlite& db, std::int64_t a, std::int64_t b) {
+    return familyOwner(db, a) == familyOwner(db, b);
+}
+
+bool canViewAlbum(Sqlite& db, std::int64_t viewer, std::int64_t owner) {
+    if (viewer == owner) return true;
+    bool isPrivate = db.scalar("SELECT album_private FROM users WHERE id = ?", owner).value_or(0) != 0;
+    return !isPrivate || sameFamily(db, viewer, owner);
+}
+
+bool follows(Sqlite& db, std::int64_t userid, std::int64_t attentuid) {
+    return db.scalar("SELECT 1 FROM follows WHERE userid = ? AND attentuid = ?", userid, attentuid)
+        .has_value();
+}
+
+const char* const photoColumns =
+    "p.id, p.userid, u.username, "
+    "CASE WHEN u.avatar <> '' THEN u.avatar ELSE COALESCE(b.photo, '') END, "
+    "p.file, p.thumb, p.width, p.height, p.description, p.shootplace, p.shoottime, p.viewnum, p.likenum, "
+    "(SELECT COUNT(*) FROM blessings s WHERE s.photoid = p.id AND s.parent IS NULL), "
+    "p.source, p.created, p.updated, COALESCE(b.nickname, ''), COALESCE(b.birthday, '') "
+    "FROM photos p JOIN users u ON u.id = p.userid LEFT JOIN babies b ON b.userid = p.userid";
+
+JsonValue photoItem(ServiceContext& context, const Statement& row) {
+    std::string shoottime = row.text(10);
+    std::string birthday = row.text(18);
+    std::string age = birthday.empty() ? std::string() : photoAge(birthday, shoottime);
+    JsonValue item = JsonValue::object();
+    item.set("photoid", JsonValue::string(std::to_string(row.integer(0))));
+    item.set("userid", JsonValue::string(std::to_string(row.integer(1))));
+    item.set("username", JsonValue::string(row.text(2)));
+    item.set("userphotourl", JsonValue::string(context.fileUrl(row.text(3))));
+    item.set("bigphotourl", JsonValue::string(context.fileUrl(row.text(4))));
+    item.set("smallphotourl", JsonValue::string(context.fileUrl(row.text(5))));
+    item.set("photoswidth", JsonValue::number(static_cast<long long>(row.integer(6))));
+    item.set("photosheight", JsonValue::number(static_cast<long long>(row.integer(7))));
+    item.set("desc", JsonValue::string(row.text(8)));
+    item.set("shootplace", JsonValue::string(row.text(9)));
+    item.set("shootdatefull", JsonValue::string(shoottime));
+    item.set("shootdate", JsonValue::string(shoottime));
+    item.set("viewnum", JsonValue::string(std::to_string(row.integer(11))));
+    item.set("likenum", JsonValue::string(std::to_string(row.integer(12))));
+    item.set("blessnum", JsonValue::string(std::to_string(row.integer(13))));
+    item.set("source", JsonValue::string(row.text(14)));
+    item.set("createdate", JsonValue::string(row.text(15)));
+    item.set("updatedate", JsonValue::string(row.text(16)));
+    item.set("babyname", JsonValue::string(row.text(17)));
+    item.set("diffdate", JsonValue::string(age));
+    item.set("diffdate2", JsonValue::string(age));
+    return item;
+}
+
+void addNotice(ServiceContext& context, std::int64_t userid, int type, std::int64_t fromuid,
+               std::int64_t photoid, int source) {
+    if (userid == fromuid && type != featuredNotice) return;
+    context.db.run("INSERT INTO notices(userid, type, fromuid, photoid, source, created) VALUES(?, ?, "
+                   "NULLIF(?, 0), NULLIF(?, 0), ?, ?)",
+                   userid, type, fromuid, photoid, source, context.nowText());
+}
+
+std::string normalisedGender(std::string_view gender) { return gender == "male" ? "male" : "female"; }
+
+} // namespace tendril::service

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "ServiceContext.h"
+#include "net/JsonValue.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace tendril::service {
+
+// Lookups and reply pieces that several endpoint families share: accounts, babies,
+// families, album privacy, photos as list items, notices.
+
+struct UserRow {
+    std::int64_t id = 0;
+    std::string username;
+    std::string email;
+    std::string avatar; // file name, may be empty
+    std::string mobile;
+    int mobileStatus = 0;
+    bool albumPrivate = false;
+};
+
+struct BabyRow {
+    std::int64_t id = 0;
+    std::int64_t userid = 0;
+    std::string nickname, birthday, gender, province, city, birthheight, birthweight, photo, photoSmall,
+        quality;
+};
+
+std::optional<UserRow> findUser(Sqlite& db, std::int64_t id);
+std::optional<UserRow> findUserByName(Sqlite& db, std::string_view username);
+std::optional<BabyRow> findBaby(Sqlite& db, std::int64_t userid);
+
+// The account's picture: its own avatar, else its baby's head image, else empty.
+std::string avatarUrl(ServiceContext& context, std::int64_t userid);
+
+// The owner account of the family `userid` belongs to (itself when in no family).
+std::int64_t familyOwner(Sqlite& db, std::int64_t userid);
+bool sameFamily(Sqlite& db, std::int64_t a, std::int64_t b);
+// Whether `viewer` may see the photos of `owner`: always for the owner and the family,
+// for anybody else only while the album is public.
+bool canViewAlbum(Sqlite& db, std::int64_t viewer, std::int64_t owner);
+bool follows(Sqlite& db, std::int64_t userid, std::int64_t attentuid);
+
+// The columns every photo query selects, in the order photoItem() reads them.
+extern const char* const photoColumns;
+// One photo as the lists and feeds send it (keys of every photo list and feed).
+JsonValue photoItem(ServiceContext& context, const Statement& row);
+
+// Notice types of the message centre.
+enum NoticeType { contactStartedNotice = 1, newFanNotice = 2, likedNotice = 3, featuredNotice = 4 };
+void addNotice(ServiceContext& context, std::int64_t userid, int type, std::int64_t fromuid,
+               std::int64_t photoid, int source = 0);
+
+// "male" or "female"; anything else becomes "female" as the client reads it.
+std::string normalisedGender(std::string_view gender);
+
+} // namespace tendril::service

@@ -1,0 +1,177 @@
+// Stand-ins for the outside services the client reaches: the QQ open platform (OAuth
+// page, "me", user information) and the application store's lookup.
+#include "DemoPictures.h"
+#include "Endpoints.h"
+#include "Images.h"
+#include "QqTokens.h"
+#include "Replies.h"
+#include "Secrets.h"
+#include "ServiceContext.h"
+#include "net/JsonValue.h"
+
+#include <httplib.h>
+
+namespace tendril::service {
+
+namespace {
+
+constexpr double qqTokenLifetime = 90.0 * 86400;
+
+// The redirect address must be the configured one (with or without a scheme, including
+// the application-scheme form "tencent<appid>://"), so the page is no open redirect.
+std::optional<std::string> allowedRedirect(const ServiceContext& context, const std::string& redirect) {
+    std::string rest = redirect;
+    std::string scheme = "http://";
+    for (std::string prefix :
+         {std::string("http://"), std::string("https://"), "tencent" + context.config.qqAppid + "://"}) {
+        if (rest.rfind(prefix, 0) == 0) {
+            scheme = prefix;
+            rest = rest.substr(prefix.size());
+            break;
+        }
+    }
+    const std::string& expected = context.config.qqRedirectUri;
+    if (rest.rfind(expected, 0) != 0) return std::nullopt;
+    if (rest.size() > expected.size() && rest[expected.size()] != '/' && rest[expected.size()] != '?')
+        return std::nullopt;
+    std::size_t fragment = rest.find('#');
+    if (fragment != std::string::npos) rest.resize(fragment);
+    return scheme + rest;
+}
+
+std::string openidFor(const ServiceContext& context, const std::string& user) {
+    std::string digest = tokenDigest(context.config.qqAppid + ":" + user).substr(0, 32);
+    for (char& c : digest) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return digest;
+}
+
+void jsonReply(httplib::Response& response, const JsonValue& value) {
+    response.set_content(replyText(value), "application/json; charset=utf-8");
+}
+
+} // namespace
+
+void addQqEmulator(httplib::Server& server, ServiceContext& context) {
+    // Authorises at once as the QQ user named by "qquser" (a fixed demo user by default)
+    // and returns to the redirect address with the token in the fragment.
+    server.Get("/qq/oauth2.0/authorize", [&context](const httplib::Request& request,
+                                                    httplib::Response& response) {
+        if (request.get_param_value("client_id") != context.config.qqAppid) {
+            response.status = 400;
+            response.set_content("unknown client_id", "text/plain");
+            return;
+        }
+        auto redirect = allowedRedirect(context, request.get_param_value("redirect_uri"));
+        if (!redirect) {
+            response.status = 400;
+            response.set_content("redirect_uri is not registered for this application", "text/plain");
+            return;
+        }
+        std::string user = request.has_param("qquser") ? request.get_param_value("qquser") : "demo";
+        if (user.empty() || user.size() > 64) user = "demo";
+        QqIdentity identity;
+        identity.openid = openidFor(context, user);
+        identity.nickname = request.has_param("nickname") ? request.get_param_value("nickname").substr(0, 48)
+                                                          : (user == "demo" ? "QQ宝妈" : user);
+        identity.figureurl = context.publicBase + "/qq/figure/" + identity.openid + ".jpg";
+        std::string token;
+        {
+            std::lock_guard lock(context.mutex);
+            token = issueQqToken(context, identity, qqTokenLifetime);
+        }
+        std::string location = *redirect + "#access_token=" + token +
+                               "&expires_in=" + std::to_string(static_cast<long>(qqTokenLifetime));
+        if (request.has_param("state"))
+            location += "&state=" + httplib::detail::encode_query_param(request.get_param_value("state"));
+        response.set_redirect(location);
+        response.set_content("<html><body><a href=\"" + location + "\">继续</a></body></html>",
+                             "text/html; charset=utf-8");
+    });
+
+    server.Get("/qq/oauth2.0/me", [&context](const httplib::Request& request, httplib::Response& response) {
+        std::optional<QqIdentity> identity;
+        {
+            std::lock_guard lock(context.mutex);
+            identity = qqIdentityForToken(context, request.get_param_value("access_token"));
+        }
+        JsonValue body = JsonValue::object();
+        if (identity) {
+            body.set("client_id", text(context.config.qqAppid));
+            body.set("openid", text(identity->openid));
+        } else {
+            body.set("error", number(100016));
+            body.set("error_description", text("access token check failed"));
+        }
+        response.set_content("callback( " + replyText(body) + " );\n", "application/javascript");
+    });
+
+    server.Get("/qq/user/get_user_info",
+               [&context](const httplib::Request& request, httplib::Response& response) {
+                   std::optional<QqIdentity> identity;
+                   {
+                       std::lock_guard lock(context.mutex);
+                       identity = qqIdentityForToken(context, request.get_param_value("access_token"));
+                   }
+                   JsonValue body = JsonValue::object();
+                   if (!identity || request.get_param_value("openid") != identity->openid ||
+                       request.get_param_value("oauth_consumer_key") != context.config.qqAppid) {
+                       body.set("ret", number(100016));
+                       body.set("msg", text("access token check failed"));
+                       body.set("error_code", number(100016));
+                       jsonReply(response, body);
+                       return;
+                   }
+                   body.set("ret", number(0));
+                   body.set("msg", text(""));
+                   body.set("nickname", text(identity->nickname));
+                   body.set("figureurl", text(identity->figureurl));
+                   body.set("figureurl_1", text(identity->figureurl));
+                   body.set("figureurl_2", text(identity->figureurl));
+                   body.set("gender", text("女"));
+                   jsonReply(response, body);
+               });
+
+    server.Get(R"(/qq/figure/([0-9A-F]{32})\.jpg)",
+               [](const httplib::Request& request, httplib::Response& response) {
+                   std::string openid = request.matches[1];
+                   std::uint32_t seed = 0;
+                   for (char c : openid) seed = seed * 31 + static_cast<unsigned char>(c);
+                   response.set_header("Cache-Control", "public, max-age=86400");
+                   response.set_content(encodeJpeg(paintAvatar(seed, 100), 85), "image/jpeg");
+               });
+}
+
+void addStoreEmulator(httplib::Server& server, ServiceContext& context) {
+    server.Get("/appstore/lookup", [&context](const httplib::Request& request, httplib::Response& response) {
+        JsonValue results = JsonValue::array();
+        if (request.get_param_value("id") == context.config.appStoreId) {
+            JsonValue app = JsonValue::object();
+            app.set("trackId", text(context.config.appStoreId));
+            app.set("trackName", text("Tendril"));
+            app.set("version", text(context.config.appStoreVersion));
+            app.set("releaseNotes", text(context.config.appStoreReleaseNotes));
+            app.set("trackViewUrl", text(context.publicBase + "/appstore/app/" + context.config.appStoreId));
+            results.append(app);
+        }
+        JsonValue body = JsonValue::object();
+        body.set("resultCount", number(static_cast<std::int64_t>(results.size())));
+        body.set("results", results);
+        jsonReply(response, body);
+    });
+
+    server.Get(
+        R"(/appstore/app/(\d+))", [&context](const httplib::Request& request, httplib::Response& response) {
+            if (request.matches[1] != context.config.appStoreId) {
+                response.status = 404;
+                return;
+            }
+            response.set_content(
+                "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Tendril</title></head><body>"
+                "<h2>Tendril " +
+                    context.config.appStoreVersion + "</h2><p>" + context.config.appStoreReleaseNotes +
+                    "</p></body></html>",
+                "text/html; charset=utf-8");
+        });
+}
+
+} // namespace tendril::service
