@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+// The network operation of `common`.
+namespace tendril::common {
+
+// Reachability of the service's web host (the string table's SERVICE_HOST, else the host
+// of SERVICE): 0 not reachable, 1 through the mobile network, 2 through Wi-Fi. Callers
+// treat any non-zero value as online. TENDRIL_OFFLINE=1 makes it 0.
+int checkNetwork();
+
+// The host checkNetwork tests.
+std::string serviceHostName();
+
+} // namespace tendril::common
