@@ -3,20 +3,27 @@
 #include <cassert>
 #include <cstring>
 
+// Cairo stores native-endian words; this file assumes a little-endian machine.
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__);
+
 namespace tendril::platform {
 
 namespace {
 
-inline std::uint32_t packArgb(const std::uint8_t* rgba) {
-    return static_cast<std::uint32_t>(rgba[3]) << 24 | static_cast<std::uint32_t>(rgba[0]) << 16 |
-           static_cast<std::uint32_t>(rgba[1]) << 8 | rgba[2];
+// RGBA bytes read as a little-endian word are 0xAABBGGRR; Cairo wants 0xAARRGGBB. The
+// same swap of the red and blue bytes goes both ways. Written on whole words so the
+// compiler vectorises the loop.
+inline std::uint32_t swapRedBlue(std::uint32_t word) {
+    return (word & 0xFF00FF00u) | ((word >> 16) & 0xFFu) | ((word & 0xFFu) << 16);
 }
 
-inline void unpackArgb(std::uint32_t argb, std::uint8_t* rgba) {
-    rgba[0] = static_cast<std::uint8_t>(argb >> 16);
-    rgba[1] = static_cast<std::uint8_t>(argb >> 8);
-    rgba[2] = static_cast<std::uint8_t>(argb);
-    rgba[3] = static_cast<std::uint8_t>(argb >> 24);
+void swapRow(const unsigned char* in, unsigned char* out, int width) {
+    for (int x = 0; x < width; ++x) {
+        std::uint32_t word;
+        std::memcpy(&word, in + x * 4, 4);
+        word = swapRedBlue(word);
+        std::memcpy(out + x * 4, &word, 4);
+    }
 }
 
 } // namespace
@@ -31,12 +38,9 @@ CairoSurface makeCairoSurface(const Image& image) {
     unsigned char* data = cairo_image_surface_get_data(surface.get());
     const int surfaceStride = cairo_image_surface_get_stride(surface.get());
     for (int y = 0; y < image.pixelHeight(); ++y) {
-        const std::uint8_t* in = image.pixels() + static_cast<std::size_t>(y) * image.stride();
-        auto* out = data + static_cast<std::size_t>(y) * static_cast<std::size_t>(surfaceStride);
-        for (int x = 0; x < image.pixelWidth(); ++x) {
-            const std::uint32_t word = packArgb(in + x * 4);
-            std::memcpy(out + x * 4, &word, 4);
-        }
+        swapRow(image.pixels() + static_cast<std::size_t>(y) * image.stride(),
+                data + static_cast<std::size_t>(y) * static_cast<std::size_t>(surfaceStride),
+                image.pixelWidth());
     }
     cairo_surface_mark_dirty(surface.get());
     return surface;
@@ -51,13 +55,8 @@ Image imageFromCairoSurface(cairo_surface_t* surface, float scale) {
     const unsigned char* data = cairo_image_surface_get_data(surface);
     Image image(width, height, scale);
     for (int y = 0; y < height; ++y) {
-        const auto* in = data + static_cast<std::size_t>(y) * static_cast<std::size_t>(surfaceStride);
-        std::uint8_t* out = image.pixels() + static_cast<std::size_t>(y) * image.stride();
-        for (int x = 0; x < width; ++x) {
-            std::uint32_t word;
-            std::memcpy(&word, in + x * 4, 4);
-            unpackArgb(word, out + x * 4);
-        }
+        swapRow(data + static_cast<std::size_t>(y) * static_cast<std::size_t>(surfaceStride),
+                image.pixels() + static_cast<std::size_t>(y) * image.stride(), width);
     }
     return image;
 }
