@@ -8,6 +8,7 @@
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
 
 #include <pango/pangocairo.h>
@@ -121,6 +122,8 @@ void Renderer::drawContent(cairo_t* cr, View& view, Rect layer) {
         drawLabel(cr, *label, layer);
     } else if (auto* image = dynamic_cast<ImageView*>(&view)) {
         drawImageView(cr, *image, layer);
+    } else if (auto* field = dynamic_cast<TextField*>(&view)) {
+        drawTextField(cr, *field, layer);
     } else if (auto* button = dynamic_cast<Button*>(&view)) {
         if (button->buttonType() == ButtonType::RoundedRect) {
             // The classic white rounded button; its pressed face turns the brand blue.
@@ -203,6 +206,58 @@ void Renderer::drawLabel(cairo_t* cr, const Label& label, Rect layer) {
         paintLines(label.shadowOffset().width, label.shadowOffset().height, label.shadowColor());
     paintLines(0, 0, label.isHighlighted() ? label.highlightedTextColor() : label.textColor());
     cairo_restore(cr);
+}
+
+void Renderer::drawTextField(cairo_t* cr, const TextField& field, Rect layer) {
+    TextBorderStyle style = field.borderStyle();
+    if (style != TextBorderStyle::None) {
+        Rect edge{0.5, 0.5, layer.width() - 1, layer.height() - 1};
+        roundedRect(cr, edge, style == TextBorderStyle::RoundedRect ? 6 : 0);
+        if (style == TextBorderStyle::RoundedRect || style == TextBorderStyle::Bezel) {
+            setColor(cr, Color::white());
+            cairo_fill_preserve(cr);
+        }
+        setColor(cr, style == TextBorderStyle::Line ? Color::black() : Color::white(0.6));
+        cairo_set_line_width(cr, 1);
+        cairo_stroke(cr);
+    }
+    double inset = style == TextBorderStyle::None ? 0 : 7;
+    Rect box{inset, 0, std::max(0.0, layer.width() - 2 * inset), layer.height()};
+    bool empty = field.text().empty();
+    std::string shown = empty ? field.placeholder() : field.shownText();
+    auto layout = TextMetrics::createLayout(shown, field.font(), TextMetrics::unlimited, LineBreakMode::Clip);
+    PangoRectangle logical;
+    pango_layout_get_extents(layout.get(), nullptr, &logical);
+    double width = shown.empty() ? 0 : static_cast<double>(logical.width) / PANGO_SCALE;
+    double height = TextMetrics::lineHeight(field.font());
+    double x = field.textAlignment() == TextAlignment::Center  ? box.x() + (box.width() - width) / 2
+               : field.textAlignment() == TextAlignment::Right ? box.maxX() - width
+                                                               : box.x();
+    // A text longer than the field keeps its end (where typing happens) in view.
+    if (width > box.width() && !empty) x = box.maxX() - width;
+    double y = std::floor((layer.height() - height) / 2);
+    cairo_save(cr);
+    cairo_rectangle(cr, box.x(), 0, box.width(), layer.height());
+    cairo_clip(cr);
+    if (!shown.empty()) {
+        setColor(cr, empty ? Color::white(0.7) : field.textColor());
+        cairo_move_to(cr, x, y);
+        pango_cairo_show_layout(cr, layout.get());
+    }
+    cairo_restore(cr);
+    if (field.isEditing()) {
+        animates_ = true;
+        // The caret blinks twice a second, after the text (before the placeholder).
+        if (std::fmod(Animation::now(), 1.0) < 0.6) {
+            double caret = empty ? (field.textAlignment() == TextAlignment::Center  ? box.midX()
+                                    : field.textAlignment() == TextAlignment::Right ? box.maxX()
+                                                                                    : box.x())
+                                 : std::min(x + width, box.maxX() - 1);
+            cairo_rectangle(cr, caret, y + 1, 2, height - 2);
+            setColor(cr, Color::rgb(66, 107, 242));
+            cairo_fill(cr);
+        }
+    }
 }
 
 void Renderer::drawImageView(cairo_t* cr, ImageView& view, Rect layer) {

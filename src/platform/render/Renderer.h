@@ -17,6 +17,7 @@ class Button;
 class ImageView;
 class Label;
 class ScrollView;
+class TextField;
 class View;
 class Window;
 
@@ -58,6 +59,7 @@ private:
     void drawContent(cairo_t* cr, View& view, Rect bounds);
     void drawLabel(cairo_t* cr, const Label& label, Rect bounds);
     void drawImageView(cairo_t* cr, ImageView& view, Rect bounds);
+    void drawTextField(cairo_t* cr, const TextField& field, Rect bounds);
     void drawScrollIndicators(cairo_t* cr, const ScrollView& view, Rect bounds);
     void drawKeyboard(cairo_t* cr, Window& window);
     void drawStatusBar(cairo_t* cr, Window& window, const std::string& time);

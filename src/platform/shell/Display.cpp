@@ -1,0 +1,10 @@
+#include "platform/shell/Display.h"
+
+namespace tendril::platform {
+
+Display& Display::shared() {
+    static Display display;
+    return display;
+}
+
+} // namespace tendril::platform

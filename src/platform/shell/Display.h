@@ -1,0 +1,27 @@
+#pragma once
+
+#include <functional>
+
+namespace tendril::platform {
+
+// The screen's "draw now" request. Screens that block the main thread (a synchronous
+// service call behind the busy indicator) call drawNow() first, so the indicator they just
+// added is on screen before the thread stops. The window shell installs the handler; without
+// one (tests, walkthroughs) the request does nothing.
+//
+// Main thread only.
+class Display {
+public:
+    static Display& shared();
+
+    void setDrawHandler(std::function<void()> handler) { handler_ = std::move(handler); }
+    void drawNow() {
+        if (handler_) handler_();
+    }
+
+private:
+    Display() = default;
+    std::function<void()> handler_;
+};
+
+} // namespace tendril::platform

@@ -1,0 +1,103 @@
+#include "platform/shell/Shell.h"
+
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/shell/Display.h"
+#include "platform/shell/HeadlessBackend.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/Window.h"
+
+#include <gtest/gtest.h>
+
+using namespace tendril::platform;
+
+namespace {
+
+class ShellTest : public ::testing::Test {
+protected:
+    ShellTest() {
+        RunLoop::main().adoptCurrentThread();
+        window->setBackgroundColor(Color::white());
+        window->makeKeyAndVisible();
+        auto owned = std::make_unique<HeadlessBackend>();
+        backend = owned.get();
+        shell = std::make_unique<Shell>(window, std::move(owned));
+        EXPECT_TRUE(shell->open());
+    }
+
+    // A turn a display frame later.
+    void nextFrame() {
+        clock.clock().advance(Shell::frameInterval);
+        shell->turn(0);
+    }
+
+    VirtualClockScope clock{1'700'000'000.0};
+    std::shared_ptr<Window> window = std::make_shared<Window>();
+    HeadlessBackend* backend = nullptr;
+    std::unique_ptr<Shell> shell;
+};
+
+TEST_F(ShellTest, DrawsOnlyWhenSomethingChanged) {
+    nextFrame();
+    EXPECT_EQ(backend->framesPresented(), 1) << "the first frame";
+    for (int i = 0; i < 5; ++i) nextFrame();
+    EXPECT_EQ(backend->framesPresented(), 1) << "nothing changed, nothing drawn";
+
+    backend->inject(ShellEvent::pointer(ShellEvent::Kind::PointerDown, {10, 300}));
+    nextFrame();
+    EXPECT_EQ(backend->framesPresented(), 2);
+
+    RunLoop::main().post([] {});
+    nextFrame();
+    EXPECT_EQ(backend->framesPresented(), 3) << "posted work may change the screen";
+
+    // Two changes within one display frame give one frame.
+    backend->inject(ShellEvent::pointer(ShellEvent::Kind::PointerMove, {10, 310}));
+    nextFrame();
+    backend->inject(ShellEvent::pointer(ShellEvent::Kind::PointerMove, {10, 320}));
+    shell->turn(0);
+    EXPECT_EQ(backend->framesPresented(), 4);
+    nextFrame();
+    EXPECT_EQ(backend->framesPresented(), 5) << "the held-back change is drawn a frame later";
+}
+
+TEST_F(ShellTest, DrawNowShowsTheTreeBeforeABlockingCall) {
+    nextFrame();
+    auto busy = std::make_shared<View>(Rect{100, 200, 120, 80});
+    busy->setBackgroundColor(Color::black());
+    window->addSubview(busy);
+    // No turn of the loop happens before the call blocks: only drawNow can show it.
+    Display::shared().drawNow();
+    EXPECT_EQ(backend->framesPresented(), 2);
+    cairo_surface_t* frame = backend->lastFrame();
+    const unsigned char* data = cairo_image_surface_get_data(frame);
+    int stride = cairo_image_surface_get_stride(frame);
+    std::uint32_t pixel = *reinterpret_cast<const std::uint32_t*>(data + 480 * stride + 320 * 4);
+    EXPECT_EQ(pixel & 0xFFFFFF, 0u) << "the busy view is on the presented frame";
+}
+
+TEST_F(ShellTest, TextInputFollowsTheKeyboardAndQuitEndsTheLoop) {
+    nextFrame();
+    EXPECT_FALSE(backend->textInputOn());
+    window->keyboard().show();
+    nextFrame();
+    EXPECT_TRUE(backend->textInputOn());
+    ShellEvent quit;
+    quit.kind = ShellEvent::Kind::Quit;
+    backend->inject(quit);
+    EXPECT_EQ(shell->run(), 0);
+}
+
+TEST_F(ShellTest, TapThroughTheShellReachesTheButton) {
+    auto button = std::make_shared<Button>(Rect{100, 100, 120, 40});
+    int taps = 0;
+    button->onTap = [&] { ++taps; };
+    window->addSubview(button);
+    backend->inject(ShellEvent::pointer(ShellEvent::Kind::PointerDown, {150, 120}));
+    backend->inject(ShellEvent::pointer(ShellEvent::Kind::PointerUp, {150, 120}));
+    nextFrame();
+    EXPECT_EQ(taps, 1);
+}
+
+} // namespace
