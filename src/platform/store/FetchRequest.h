@@ -3,7 +3,6 @@
 #include "platform/store/StoreValue.h"
 
 #include <cstddef>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
