@@ -166,6 +166,36 @@ TEST_F(ObjectStoreTest, ChangesAndDeletesAreWrittenBySaveAndSurviveReopening) {
     EXPECT_EQ(all[1]->text("desc"), std::nullopt);
 }
 
+TEST_F(ObjectStoreTest, FailedSaveWritesNothingAndKeepsEveryChangeForTheNextSave) {
+    auto& context = *store.context;
+    addPhoto(context, "new", "fresh", 9);
+    auto fetched = context.executeFetchRequest(FetchRequest("Photo").sortedBy("photo_id", true));
+    ASSERT_TRUE(fetched);
+    fetched.value()[0]->setText("desc", "changed");
+    context.deleteObject(fetched.value()[1]);
+    auto& connection = store.coordinator->connection();
+
+    ASSERT_TRUE(connection.execute("PRAGMA query_only=1"));
+    EXPECT_FALSE(context.save());
+    EXPECT_TRUE(context.hasChanges());
+    ASSERT_TRUE(connection.execute("PRAGMA query_only=0"));
+    EXPECT_EQ(context.countForFetchRequest(FetchRequest("Photo").where("photo_id", "new")).value(), 0u);
+    EXPECT_EQ(context.countForFetchRequest(FetchRequest("Photo").where("photo_id", "b")).value(), 0u)
+        << "still deleted in the context";
+
+    ASSERT_TRUE(context.save());
+    EXPECT_FALSE(context.hasChanges());
+    ASSERT_TRUE(context.save());
+    store = {};
+    auto reopened = openStore(file());
+    ASSERT_TRUE(reopened.context);
+    auto all = reopened.context->executeFetchRequest(FetchRequest("Photo").sortedBy("photo_id", true));
+    ASSERT_TRUE(all);
+    EXPECT_EQ(ids(all.value()), (std::vector<std::string>{"a", "c", "d", "e", "new"}))
+        << "inserted once, b deleted";
+    EXPECT_EQ(all.value()[0]->text("desc"), "changed");
+}
+
 TEST_F(ObjectStoreTest, IdentityOnlyFetchDeletesRows) {
     auto request = FetchRequest("Photo");
     request.includesPropertyValues = false;
