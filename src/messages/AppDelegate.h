@@ -1,0 +1,62 @@
+#pragma once
+
+#include "platform/ui/View.h"
+#include "platform/ui/ViewController.h"
+
+#include <memory>
+#include <string>
+
+namespace tendril {
+
+class StoreStack;
+
+// What every screen reaches through the application delegate: the tab bar it may hide,
+// the home page's reload flag, the local store, and the screens that sit above the
+// subsystems (the root tab controller, a new sign-in, the baby-profile entry), which the
+// application builds so that no subsystem depends on the application layer.
+//
+// The application installs its delegate for the length of the run with `SharedScope`;
+// tests install one of their own the same way.
+class AppDelegate {
+public:
+    virtual ~AppDelegate() = default;
+
+    // The running application's delegate, or null before launch.
+    static AppDelegate* shared();
+
+    class SharedScope {
+    public:
+        explicit SharedScope(AppDelegate& delegate);
+        ~SharedScope();
+        SharedScope(const SharedScope&) = delete;
+        SharedScope& operator=(const SharedScope&) = delete;
+
+    private:
+        AppDelegate* previous_;
+    };
+
+    // The custom tab bar of the root tab controller, stored here so any screen can hide it.
+    platform::View* tabBarView() const { return tabBarView_.get(); }
+    void setTabBarView(std::shared_ptr<platform::View> view) { tabBarView_ = std::move(view); }
+    // Hides the stored tab bar when `shown` is false and shows it when true.
+    void showTabbar(bool shown) {
+        if (tabBarView_) tabBarView_->setHidden(!shown);
+    }
+
+    // "YES" when the home page must reload on its next appearance.
+    const std::string& isMyRefresh() const { return isMyRefresh_; }
+    void setIsMyRefresh(std::string value) { isMyRefresh_ = std::move(value); }
+
+    virtual StoreStack& storeStack() = 0;
+    virtual std::shared_ptr<platform::ViewController> makeRootTabController() = 0;
+    // The login screen; `loginFlg` "changeUser" makes it wait for the user instead of
+    // signing in by itself.
+    virtual std::shared_ptr<platform::ViewController> makeLoginController(const std::string& loginFlg) = 0;
+    virtual std::shared_ptr<platform::ViewController> makeBabyInfoController() = 0;
+
+private:
+    std::shared_ptr<platform::View> tabBarView_;
+    std::string isMyRefresh_ = "NO";
+};
+
+} // namespace tendril
