@@ -150,6 +150,12 @@ void HTTPRequest::setDidFailSelector(Selector selector) {
 }
 
 std::string HTTPRequest::defaultUserAgentString() {
+    // The bundle's information values and the system do not change while we run.
+    static const std::string agent = makeUserAgent();
+    return agent;
+}
+
+std::string HTTPRequest::makeUserAgent() {
     platform::Bundle& bundle = platform::Bundle::main();
     std::string name = bundle.displayName();
     if (name.empty()) return {};

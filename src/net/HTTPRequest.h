@@ -144,6 +144,7 @@ protected:
 private:
     friend class HTTPRequestQueue;
 
+    static std::string makeUserAgent();
     void run();
     void buildRequestHeaders();
     std::optional<HTTPRequestError> exchange();

@@ -127,6 +127,8 @@ public:
     using Handler = std::function<void(const RecordedRequest&, httplib::Response&)>;
 
     LoopbackServer() {
+        // Without it the reply head and body, written separately, wait out a delayed ACK (40 ms).
+        server_.set_tcp_nodelay(true);
         server_.set_keep_alive_max_count(100000);
         server_.set_keep_alive_timeout(30);
         server_.set_payload_max_length(256u * 1024u * 1024u);

@@ -21,7 +21,10 @@ HttpSession& HttpSession::shared() {
     static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
     assert(initialised);
     (void)initialised;
-    static HttpSession session;
+    // Never destroyed: threads keep libcurl handles attached to the session in
+    // thread-local storage, and threads of other singletons (worker pools, the request
+    // queue) may end after static destruction has begun.
+    static HttpSession& session = *new HttpSession();
     return session;
 }
 

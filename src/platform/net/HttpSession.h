@@ -12,7 +12,8 @@ namespace tendril::platform {
 // connections, the DNS cache and TLS sessions, shared by every HttpStream on any thread.
 // libcurl calls back into the session's locks from whichever thread runs a transfer.
 //
-// Made on first use by shared(), which also initialises libcurl once for the process.
+// Made on first use by shared(), which also initialises libcurl once for the process, and
+// kept until the process ends.
 class HttpSession {
 public:
     static HttpSession& shared();

@@ -53,9 +53,19 @@ std::string trim(std::string_view text) {
 
 } // namespace
 
+// A multi and an easy handle. Making them costs more than a small loopback exchange (the
+// multi opens a wake-up socket pair), so each thread keeps one pair and lends it to its
+// streams; a stream started while the pair is lent (a synchronous request made from a
+// task run during another one) gets a pair of its own, as does one without cookies.
+struct HandlePair {
+    std::unique_ptr<CURLM, MultiDeleter> multi{curl_multi_init()};
+    std::unique_ptr<CURL, EasyDeleter> easy{curl_easy_init()};
+    bool lent = false;
+};
+
 struct HttpStream::Transfer {
-    std::unique_ptr<CURLM, MultiDeleter> multi;
-    std::unique_ptr<CURL, EasyDeleter> easy;
+    HandlePair* pair = nullptr;
+    std::unique_ptr<HandlePair> owned;
     std::unique_ptr<curl_slist, SlistDeleter> headers;
     std::unique_ptr<std::FILE, FileCloser> bodyFile;
     char errorText[CURL_ERROR_SIZE] = {};
@@ -64,16 +74,27 @@ struct HttpStream::Transfer {
 HttpStream::HttpStream(HttpStreamRequest request)
     : request_(std::move(request)), transfer_(std::make_unique<Transfer>()) {
     HttpSession& session = HttpSession::shared();
-    transfer_->multi.reset(curl_multi_init());
-    transfer_->easy.reset(curl_easy_init());
-    CURL* easy = transfer_->easy.get();
-    curl_easy_setopt(easy, CURLOPT_SHARE, session.handle());
+    thread_local HandlePair threadPair;
+    // libcurl keeps a handle's cookie engine on through a reset, so a request kept away
+    // from the cookie store never borrows the (cookie-enabled) thread pair.
+    if (!threadPair.lent && request_.useCookies) {
+        threadPair.lent = true;
+        transfer_->pair = &threadPair;
+        curl_easy_reset(threadPair.easy.get());
+    } else {
+        transfer_->owned = std::make_unique<HandlePair>();
+        transfer_->pair = transfer_->owned.get();
+    }
+    curl_easy_setopt(transfer_->pair->easy.get(), CURLOPT_SHARE, session.handle());
     lastActivity_ = steadySeconds();
 }
 
 HttpStream::~HttpStream() {
-    if (transfer_->multi && transfer_->easy)
-        curl_multi_remove_handle(transfer_->multi.get(), transfer_->easy.get());
+    HandlePair* pair = transfer_->pair;
+    curl_multi_remove_handle(pair->multi.get(), pair->easy.get());
+    // Forget this stream's settings (callbacks point at it) before the pair is lent again.
+    curl_easy_reset(pair->easy.get());
+    if (!transfer_->owned) pair->lent = false;
 }
 
 double HttpStream::steadySeconds() {
@@ -82,7 +103,7 @@ double HttpStream::steadySeconds() {
 
 void HttpStream::touch() { lastActivity_ = steadySeconds(); }
 
-void HttpStream::wakeUp() { curl_multi_wakeup(transfer_->multi.get()); }
+void HttpStream::wakeUp() { curl_multi_wakeup(transfer_->pair->multi.get()); }
 
 std::size_t HttpStream::onBody(char* data, std::size_t size, std::size_t count, void* context) {
     auto* stream = static_cast<HttpStream*>(context);
@@ -134,8 +155,8 @@ int HttpStream::onProgress(void* context, long long, long long downNow, long lon
 }
 
 std::variant<HttpStreamResponse, HttpStreamError> HttpStream::perform(const Tick& tick, double tickInterval) {
-    CURL* easy = transfer_->easy.get();
-    CURLM* multi = transfer_->multi.get();
+    CURL* easy = transfer_->pair->easy.get();
+    CURLM* multi = transfer_->pair->multi.get();
     const HttpStreamRequest& request = request_;
 
     curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());

@@ -24,8 +24,11 @@ bool isLoopback(const sockaddr* address) {
         auto ip = ntohl(reinterpret_cast<const sockaddr_in*>(address)->sin_addr.s_addr);
         return (ip >> 24) == 127;
     }
-    if (address->sa_family == AF_INET6)
-        return IN6_IS_ADDR_LOOPBACK(&reinterpret_cast<const sockaddr_in6*>(address)->sin6_addr);
+    if (address->sa_family == AF_INET6) {
+        sockaddr_in6 ip6{};
+        std::memcpy(&ip6, address, sizeof ip6);
+        return IN6_IS_ADDR_LOOPBACK(&ip6.sin6_addr);
+    }
     return false;
 }
 
@@ -109,7 +112,8 @@ std::uint32_t reachabilityFlagsForAddress(std::string_view address) {
     }
     if ((value >> 16) == 0xA9FE)
         return hasLocalNetworkInterface() ? std::uint32_t{reachabilityReachable | reachabilityIsDirect} : 0u;
-    return flagsForSocketAddress(reinterpret_cast<sockaddr*>(&ip), sizeof ip);
+    if ((value >> 24) == 127) return localFlags;
+    return hasRoute(reinterpret_cast<sockaddr*>(&ip), sizeof ip) ? std::uint32_t{reachabilityReachable} : 0u;
 }
 
 } // namespace tendril::platform

@@ -388,9 +388,14 @@ TEST_F(HTTPRequestTest, SynchronousRequestOnTheMainThreadKeepsServingPostedTasks
     bool ranDuringRequest = false;
     bool timerFired = false;
     auto timer = platform::RunLoop::main().performAfterDelay(0, [&timerFired] { timerFired = true; });
-    std::thread poster([&ranDuringRequest] {
+    std::thread poster([this, &ranDuringRequest] {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        platform::RunLoop::main().post([&ranDuringRequest] { ranDuringRequest = true; });
+        platform::RunLoop::main().post([&ranDuringRequest, url = server_.url("/echo")] {
+            // A nested synchronous request, run while the outer one waits.
+            auto nested = HTTPRequest::requestWithURL(url);
+            nested->startSynchronous();
+            ranDuringRequest = nested->responseString() == "GET ";
+        });
     });
     auto request = HTTPRequest::requestWithURL(server_.url("/slow"));
     bool finishedAtOnce = false;
