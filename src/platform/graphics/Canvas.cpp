@@ -4,8 +4,16 @@
 
 namespace tendril::platform {
 
+namespace {
+
+bool admitted(int width, int height) {
+    return width > 0 && height > 0 && static_cast<long long>(width) * height <= Canvas::maxPixels;
+}
+
+} // namespace
+
 Canvas::Canvas(int width, int height)
-    : width_(std::max(width, 0)), height_(std::max(height, 0)),
+    : width_(admitted(width, height) ? width : 0), height_(admitted(width, height) ? height : 0),
       surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_)),
       context_(cairo_create(surface_.get())) {}
 

@@ -10,6 +10,10 @@ namespace tendril::platform {
 // makeImage(). Owned by one thread at a time.
 class Canvas {
 public:
+    // Canvases above this many pixels are made empty (0 × 0) instead: sizes can come from
+    // outside (a reply's picture size), and no screen needs more.
+    static constexpr long long maxPixels = 64'000'000;
+
     Canvas(int width, int height);
 
     int width() const { return width_; }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstring>
+#include <limits>
 #include <memory>
 
 #include <libexif/exif-data.h>
@@ -44,7 +45,7 @@ int exifFromOrientation(ImageOrientation orientation) {
 
 ExifInfo readExif(std::string_view jpegBytes) {
     ExifInfo info;
-    if (jpegBytes.empty()) {
+    if (jpegBytes.empty() || jpegBytes.size() > std::numeric_limits<unsigned int>::max()) {
         return info;
     }
     const std::unique_ptr<ExifData, ExifDataDeleter> data(

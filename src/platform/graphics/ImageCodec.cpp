@@ -156,7 +156,8 @@ Result<Bytes> encodeUprightJpeg(const Image& image, double quality) {
     job->info.input_components = 4;
     job->info.in_color_space = JCS_EXT_RGBA;
     jpeg_set_defaults(&job->info);
-    const int scaled = static_cast<int>(std::lround(std::clamp(quality, 0.0, 1.0) * 100.0));
+    const double bounded = quality >= 0.0 ? std::min(quality, 1.0) : 0.0; // NaN counts as 0
+    const int scaled = static_cast<int>(std::lround(bounded * 100.0));
     jpeg_set_quality(&job->info, std::max(1, scaled), TRUE);
     jpeg_start_compress(&job->info, TRUE);
     while (job->info.next_scanline < job->info.image_height) {

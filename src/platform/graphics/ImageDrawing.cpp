@@ -63,6 +63,10 @@ int canvasPixels(double points) {
     if (!(points > 0)) {
         return 0;
     }
+    // Cairo's largest image side; larger canvases are refused by Canvas anyway.
+    if (points > 32767) {
+        return 32767;
+    }
     return static_cast<int>(std::ceil(points - 1e-6));
 }
 

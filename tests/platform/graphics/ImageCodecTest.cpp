@@ -3,6 +3,7 @@
 #include "platform/graphics/TestPictures.h"
 
 #include <cstdlib>
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -72,6 +73,15 @@ TEST(ImageCodecTest, DamagedBytesFailAsValues) {
     for (const std::string& bytes : {std::string(), std::string("GIF89a"), brokenJpeg, brokenPng}) {
         EXPECT_FALSE(decodeImage(bytes).ok()) << bytes.size();
     }
+}
+
+TEST(ImageCodecTest, QualityOutsideTheRangeIsBounded) {
+    const Image picture = filled(16, 16, {9, 9, 9, 255});
+    const auto worst = encodeJpeg(picture, 0.0);
+    const auto best = encodeJpeg(picture, 1.0);
+    EXPECT_EQ(encodeJpeg(picture, -3.0).value(), worst.value());
+    EXPECT_EQ(encodeJpeg(picture, std::numeric_limits<double>::quiet_NaN()).value(), worst.value());
+    EXPECT_EQ(encodeJpeg(picture, 7.0).value(), best.value());
 }
 
 TEST(ImageCodecTest, EmptyPicturesDoNotEncode) {

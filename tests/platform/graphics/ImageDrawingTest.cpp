@@ -2,6 +2,8 @@
 
 #include "platform/graphics/TestPictures.h"
 
+#include <limits>
+
 #include <gtest/gtest.h>
 
 namespace tendril::platform {
@@ -113,6 +115,15 @@ TEST(ImageDrawingTest, FractionalCanvasIsFilledToItsEdges) {
             EXPECT_EQ(fitted.pixelAt(x, y), (Rgba{0, 128, 0, 255})) << x << "," << y;
         }
     }
+}
+
+TEST(ImageDrawingTest, OutlandishCanvasSizesGiveAnEmptyCanvas) {
+    const Image picture = filled(4, 4, {1, 2, 3, 255});
+    for (double side : {1e12, 1e6, -5.0, std::numeric_limits<double>::quiet_NaN()}) {
+        const Image out = fitInto(picture, side, side);
+        EXPECT_EQ(out.pixelWidth() * out.pixelHeight(), 0) << side;
+    }
+    EXPECT_EQ(fillInto(picture, 32767, 1).pixelWidth(), 32767);
 }
 
 TEST(ImageDrawingTest, FitAppliesTheOrientation) {
