@@ -1,5 +1,6 @@
 #include "Api.h"
 
+#include "Gzip.h"
 #include "Replies.h"
 #include "Secrets.h"
 #include "platform/foundation/Date.h"
@@ -55,7 +56,13 @@ void Api::add(std::string_view name, Access access, Handler handler, std::string
                 reply = failure("服务器忙，请稍后再试");
             }
         }
-        response.set_content(replyText(reply), "application/json; charset=utf-8");
+        std::string body = replyText(reply);
+        if (body.size() > 200 && acceptsGzip(request.get_header_value("Accept-Encoding"))) {
+            body = gzip(body);
+            response.set_header("Content-Encoding", "gzip");
+        }
+        response.set_header("Vary", "Accept-Encoding");
+        response.set_content(std::move(body), "application/json; charset=utf-8");
     });
 }
 

@@ -25,6 +25,8 @@ platform::Result<void> TendrilService::start() {
     server.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
     server.set_payload_max_length(config.maxRequestBytes);
     server.set_keep_alive_max_count(1000);
+    // Headers and body go out in separate writes; without this every reply waits for a delayed ACK.
+    server.set_tcp_nodelay(true);
     server.set_read_timeout(30, 0);
     server.set_write_timeout(30, 0);
     server.set_logger([](const httplib::Request& request, const httplib::Response& response) {

@@ -1,0 +1,148 @@
+#pragma once
+
+#include "Images.h"
+#include "ServiceContext.h"
+#include "TendrilService.h"
+#include "net/JsonParser.h"
+#include "net/JsonValue.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tendril::service::testing {
+
+using Fields = std::vector<std::pair<std::string, std::string>>;
+
+struct Account {
+    std::string username;
+    std::string sid;
+    std::string userid;
+};
+
+// A service on a free loopback port over a temporary data folder, with a keep-alive
+// client and helpers that fill in the common request fields.
+class ServiceFixture : public ::testing::Test {
+protected:
+    void SetUp() override { start(); }
+    void TearDown() override { stop(); }
+
+    virtual void configure(ServiceConfig& config) { (void)config; }
+
+    void start() {
+        ServiceConfig config;
+        config.port = 0;
+        config.dataFolder = folder_.path();
+        config.hashStrength = HashStrength::Minimal;
+        config.exposeVerifyCodes = true;
+        config.verifyCodeInterval = 0;
+        configure(config);
+        service_ = std::make_unique<TendrilService>(config);
+        auto started = service_->start();
+        ASSERT_TRUE(started.ok()) << started.error().message;
+        client_ = std::make_unique<httplib::Client>("127.0.0.1", service_->port());
+        client_->set_keep_alive(true);
+        client_->set_tcp_nodelay(true);
+    }
+    void stop() {
+        client_.reset();
+        service_.reset();
+    }
+    void restart() {
+        stop();
+        start();
+    }
+
+    ServiceContext& context() { return service_->context(); }
+    httplib::Client& client() { return *client_; }
+    int port() const { return service_->port(); }
+    std::string base() const { return "http://127.0.0.1:" + std::to_string(service_->port()); }
+
+    static JsonValue parse(const std::string& body) {
+        JsonParser parser;
+        return parser.fragmentWithString(body);
+    }
+
+    // POST /api/<endpoint> with appid and token first, then `fields`.
+    JsonValue call(const std::string& endpoint, const Fields& fields) {
+        httplib::Params params;
+        params.emplace("appid", context().config.appid);
+        params.emplace("token", context().config.token);
+        for (const auto& [key, value] : fields) params.emplace(key, value);
+        auto result = client().Post(("/api/" + endpoint).c_str(), params);
+        if (!result) {
+            ADD_FAILURE() << endpoint << ": no reply";
+            return {};
+        }
+        EXPECT_EQ(result->status, 200) << endpoint;
+        return parse(result->body);
+    }
+    // The same with the account's sid and userid after appid and token.
+    JsonValue callAs(const Account& account, const std::string& endpoint, Fields fields) {
+        fields.insert(fields.begin(), {{"sid", account.sid}, {"userid", account.userid}});
+        return call(endpoint, fields);
+    }
+    // Multipart, as the photo upload sends it.
+    JsonValue upload(const Account& account, const std::string& endpoint, const Fields& fields,
+                     const std::string& fileField, const std::string& bytes) {
+        httplib::MultipartFormDataItems items{
+            {"appid", context().config.appid, "", ""},
+            {"token", context().config.token, "", ""},
+            {"sid", account.sid, "", ""},
+            {"userid", account.userid, "", ""},
+        };
+        for (const auto& [key, value] : fields) items.push_back({key, value, "", ""});
+        if (!fileField.empty()) items.push_back({fileField, bytes, "image.jpg", "image/jpeg"});
+        auto result = client().Post(("/api/" + endpoint).c_str(), items);
+        if (!result) {
+            ADD_FAILURE() << endpoint << ": no reply";
+            return {};
+        }
+        return parse(result->body);
+    }
+
+    Account registerAccount(const std::string& username, bool withBaby = true) {
+        JsonValue reply = call("register", {{"registflg", "1"},
+                                            {"username", username},
+                                            {"password", "secret99"},
+                                            {"email", username + "@example.com"}});
+        EXPECT_EQ(reply["code"].intValue(), 1) << reply["message"].textOr("");
+        Account account{username, reply["sid"].textOr(""), reply["userid"].textOr("")};
+        if (withBaby) {
+            JsonValue baby = callAs(account, "updatebabyinfo",
+                                    {{"nickname", "宝宝" + username.substr(0, 2)},
+                                     {"birthday", "2012-01-01"},
+                                     {"gender", "male"}});
+            EXPECT_EQ(baby["code"].intValue(), 1) << baby["message"].textOr("");
+        }
+        return account;
+    }
+
+    std::string publish(const Account& account, const std::string& shoottime = "2012-05-01 10:00:00",
+                        const std::string& bytes = {}) {
+        JsonValue reply =
+            upload(account, "lssuephoto", {{"shoottime", shoottime}, {"shootplace", "家里"}, {"desc", "笑"}},
+                   "photo", bytes.empty() ? smallJpeg() : bytes);
+        EXPECT_EQ(reply["code"].intValue(), 1) << reply["message"].textOr("");
+        return reply["photoid"].textOr("");
+    }
+
+    static std::string smallJpeg(int width = 40, int height = 30) {
+        RgbImage image;
+        image.width = width;
+        image.height = height;
+        image.pixels.assign(static_cast<std::size_t>(width) * height * 3, 180);
+        return encodeJpeg(image, 80);
+    }
+
+private:
+    tendril::testing::TempFolder folder_;
+    std::unique_ptr<TendrilService> service_;
+    std::unique_ptr<httplib::Client> client_;
+};
+
+} // namespace tendril::service::testing
