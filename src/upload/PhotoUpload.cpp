@@ -41,7 +41,10 @@ UploadReply PhotoUpload::send(const PhotoDraft& draft, const platform::Bytes& jp
     return {JSONUtil::analyString(response.value().data)};
 }
 
-UploadReply PhotoUpload::publish(const platform::Image& picture, double quality, const PhotoDraft& draft) {
+UploadReply PhotoUpload::publish(const platform::Image& picture, double quality, const PhotoDraft& given) {
+    PhotoDraft draft = given;
+    draft.width = picture.width();
+    draft.height = picture.height();
     const std::string fileName = LocalAlbum::newPhotoFileName();
     if (auto written = LocalAlbum::writePhoto(fileName, picture, quality); !written) {
         platform::logError("cannot write the photo to the album: ", written.error().message);

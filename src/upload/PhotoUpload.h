@@ -38,8 +38,9 @@ public:
     static UploadReply send(const PhotoDraft& draft, const platform::Bytes& jpeg);
 
     // Publishes a new photo: writes it and its thumbnail into the album under a new name,
-    // sends it, then applies the outcome (see below). A picture that cannot be written to
-    // the album fails without a call, leaving nothing behind.
+    // sends it, then applies the outcome (see below). The record's size is the picture's.
+    // A picture that cannot be written to the album fails without a call, leaving nothing
+    // behind.
     UploadReply publish(const platform::Image& picture, double quality, const PhotoDraft& draft);
     // Publishes a pending photo again under its own name, sending its album file as it is.
     UploadReply publishPending(const std::string& fileName, const PhotoDraft& draft);

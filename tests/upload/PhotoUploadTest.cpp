@@ -136,6 +136,14 @@ TEST_F(PhotoUploadTest, FailedUploadLeavesOnePendingRecordAndBothFiles) {
     EXPECT_EQ(albumFiles().size(), 2u);
 }
 
+TEST_F(PhotoUploadTest, AlbumTakesOnlyPlainNames) {
+    for (const char* name : {"../IMG_X.JPG", "a/b.JPG", "..", ""}) {
+        EXPECT_FALSE(LocalAlbum::writePhoto(name, picture_, 0.5).ok()) << name;
+    }
+    EXPECT_TRUE(albumFiles().empty());
+    EXPECT_FALSE(files::exists(home_.path() / "Documents" / "IMG_X.JPG"));
+}
+
 TEST_F(PhotoUploadTest, NoReplyCountsAsFailure) {
     server_.stop();
     const UploadReply reply = PhotoUpload(database_).publish(picture_, 0.8, draft_);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 namespace tendril::platform {
@@ -81,10 +82,18 @@ Image orientedUp(const Image& image) {
     const int outWidth = turned ? h : w;
     const int outHeight = turned ? w : h;
     Image out(outWidth, outHeight, image.scale());
+    const std::uint8_t* in = image.pixels();
+    std::uint8_t* target = out.pixels();
     for (int dy = 0; dy < outHeight; ++dy) {
         for (int dx = 0; dx < outWidth; ++dx) {
             const SourcePixel s = sourceFor(orientation, dx, dy, w, h);
-            out.setPixel(dx, dy, image.pixelAt(s.x, s.y));
+            std::memcpy(target + (static_cast<std::size_t>(dy) * static_cast<std::size_t>(outWidth) +
+                                  static_cast<std::size_t>(dx)) *
+                                     4,
+                        in + (static_cast<std::size_t>(s.y) * static_cast<std::size_t>(w) +
+                              static_cast<std::size_t>(s.x)) *
+                                 4,
+                        4);
         }
     }
     return out;
