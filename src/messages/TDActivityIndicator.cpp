@@ -1,8 +1,8 @@
 #include "messages/TDActivityIndicator.h"
 
-#include "messages/DrawNow.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/shell/Display.h"
 #include "platform/ui/Window.h"
 
 #include <cmath>
@@ -119,8 +119,7 @@ void TDActivityIndicator::show() {
 // fades in although the main thread is blocked. A clock that stands still (a test's
 // virtual clock) ends the chain, as does the fade finishing.
 void TDActivityIndicator::drawWhileFading() {
-    if (!DrawNow::hasHandler()) return;
-    DrawNow::request();
+    Display::shared().drawNow();
     double now = Clock::shared()->monotonicSeconds();
     if (!hasRunningAnimations() || now == lastDrawnAt_ || superview() == nullptr) return;
     lastDrawnAt_ = now;

@@ -21,7 +21,7 @@ namespace tendril {
 // displayActivity only raises a pending-display flag and posts the display to the main
 // loop, so it returns at once. A synchronous call keeps serving posted work while it waits,
 // so the posted display runs inside the call, adds the indicator and asks for the window to
-// be drawn (DrawNow) while the main thread is otherwise blocked. A hide that comes before
+// be drawn (Display::drawNow) while the main thread is otherwise blocked. A hide that comes before
 // the posted display has run clears the flag and the display shows nothing.
 //
 // There is one indicator at a time; hide drops it and the next currentIndicator makes a

@@ -1,5 +1,5 @@
 #include "messages/TDActivityIndicator.h"
-#include "messages/DrawNow.h"
+#include "platform/shell/Display.h"
 #include "platform/ui/testing/ScreenTester.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +16,7 @@ protected:
     void SetUp() override { screen_.show(std::make_shared<ViewController>()); }
     void TearDown() override {
         if (auto indicator = TDActivityIndicator::existingIndicator()) indicator->hide();
-        DrawNow::setHandler({});
+        Display::shared().setDrawHandler({});
     }
 
     std::vector<TDActivityIndicator*> indicatorsOnScreen() {
@@ -106,7 +106,7 @@ TEST_F(TDActivityIndicatorTest, TheDisplayIsDrawnBeforeABlockingCallReturns) {
     // A blocking call on the main thread keeps serving posted work; the display must ask
     // for a frame from there, with the indicator in the window.
     int framesWithIndicator = 0;
-    DrawNow::setHandler([&] {
+    Display::shared().setDrawHandler([&] {
         auto indicator = TDActivityIndicator::existingIndicator();
         if (indicator && indicator->window() == &screen_.window()) ++framesWithIndicator;
     });
