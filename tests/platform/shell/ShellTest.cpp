@@ -1,12 +1,15 @@
 #include "platform/shell/Shell.h"
 
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/Files.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/shell/Display.h"
 #include "platform/shell/HeadlessBackend.h"
+#include "platform/shell/Walkthrough.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Window.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -98,6 +101,31 @@ TEST_F(ShellTest, TapThroughTheShellReachesTheButton) {
     backend->inject(ShellEvent::pointer(ShellEvent::Kind::PointerUp, {150, 120}));
     nextFrame();
     EXPECT_EQ(taps, 1);
+}
+
+TEST_F(ShellTest, WalkthroughWritesNumberedScreensAndAnIndex) {
+    tendril::testing::TempFolder folder;
+    Walkthrough walkthrough(folder / "walkthrough", window);
+    auto button = std::make_shared<Button>(Rect{100, 100, 120, 40});
+    button->setBackgroundColor(Color::black());
+    button->onTap = [&] { button->setHidden(true); };
+    window->addSubview(button);
+    ASSERT_TRUE(walkthrough.capture("start"));
+    walkthrough.tap({150, 120});
+    ASSERT_TRUE(walkthrough.capture("after tap"));
+    ASSERT_EQ(walkthrough.captured().size(), 2u);
+    EXPECT_EQ(walkthrough.captured()[0].filename(), "01-start.png");
+    EXPECT_EQ(walkthrough.captured()[1].filename(), "02-after tap.png");
+    EXPECT_EQ(files::readFile(folder / "walkthrough" / "index.txt").value_or(""),
+              "01-start.png\n02-after tap.png\n");
+    CairoSurface second(cairo_image_surface_create_from_png(walkthrough.captured()[1].c_str()));
+    ASSERT_EQ(cairo_surface_status(second.get()), CAIRO_STATUS_SUCCESS);
+    EXPECT_EQ(cairo_image_surface_get_width(second.get()), 640);
+    EXPECT_EQ(cairo_image_surface_get_height(second.get()), 960);
+    const unsigned char* data = cairo_image_surface_get_data(second.get());
+    std::uint32_t pixel = *reinterpret_cast<const std::uint32_t*>(
+        data + 240 * cairo_image_surface_get_stride(second.get()) + 320 * 4);
+    EXPECT_EQ(pixel & 0xFFFFFF, 0xFFFFFFu) << "the tapped button hid itself before the second picture";
 }
 
 } // namespace
