@@ -100,9 +100,12 @@ public:
         sqlite3_close(database_);
     }
 
-    void writePage(const std::vector<PhotoInfo>& page) {
+    // One transaction for the page, or one per photo as Database commits.
+    void writePage(const std::vector<PhotoInfo>& page, bool commitEach) {
         sqlite3_exec(database_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         for (const auto& info : page) {
+            if (commitEach && &info != &page.front())
+                sqlite3_exec(database_, "COMMIT; BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
             bindText(find_, 1, info.photo_id);
             sqlite3_int64 row = sqlite3_step(find_) == SQLITE_ROW ? sqlite3_column_int64(find_, 0) : 0;
             sqlite3_reset(find_);
@@ -173,6 +176,7 @@ private:
                  *page_ = nullptr;
 };
 
+// state.range(0): 0 commits the page once (the floor), 1 commits after each photo.
 void BM_RawSqlitePageWriteAndRead(benchmark::State& state) {
     TempFolder folder;
     {
@@ -186,13 +190,13 @@ void BM_RawSqlitePageWriteAndRead(benchmark::State& state) {
     for (auto& info : page)
         info.shoottime = "2013-" + info.shoottime->substr(5, 2) + "-" + info.shoottime->substr(8);
     for (auto _ : state) {
-        raw.writePage(page);
+        raw.writePage(page, state.range(0) == 1);
         auto read = raw.readPage("1001");
         benchmark::DoNotOptimize(read);
         if (read.size() != pageSize) state.SkipWithError("page not read back");
     }
 }
-BENCHMARK(BM_RawSqlitePageWriteAndRead)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RawSqlitePageWriteAndRead)->ArgName("commitEach")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

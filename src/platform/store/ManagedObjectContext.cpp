@@ -226,12 +226,12 @@ Result<void> ManagedObjectContext::writeChanges(std::vector<std::int64_t>& newRo
 Result<void> ManagedObjectContext::save() {
     if (!hasChanges()) return {};
     auto& connection = coordinator_->connection();
-    if (auto begun = connection.execute("BEGIN IMMEDIATE"); !begun) return begun.error();
+    if (auto begun = connection.run("BEGIN IMMEDIATE"); !begun) return begun.error();
     std::vector<std::int64_t> newRowids;
     auto written = writeChanges(newRowids);
-    if (written) written = connection.execute("COMMIT");
+    if (written) written = connection.run("COMMIT");
     if (!written) {
-        (void)connection.execute("ROLLBACK");
+        (void)connection.run("ROLLBACK");
         return written.error();
     }
 

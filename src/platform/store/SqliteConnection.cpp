@@ -1,5 +1,7 @@
 #include "platform/store/SqliteConnection.h"
 
+#include <optional>
+
 namespace tendril::platform {
 
 Result<std::unique_ptr<SqliteConnection>> SqliteConnection::open(const std::filesystem::path& path) {
@@ -21,6 +23,17 @@ Result<void> SqliteConnection::execute(const std::string& sql) {
         sqlite3_free(message);
         return Error{text};
     }
+    return {};
+}
+
+Result<void> SqliteConnection::run(const std::string& sql) {
+    auto* statement = cached(sql);
+    if (statement == nullptr) return Error{lastError()};
+    auto step = statement->step();
+    std::optional<Error> error;
+    if (step == SqliteStatement::Step::Failed) error = Error{lastError()};
+    statement->reset();
+    if (error) return *error;
     return {};
 }
 

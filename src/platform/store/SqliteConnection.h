@@ -21,6 +21,9 @@ public:
 
     // For fixed statements (pragmas, transactions, schema) whose text holds no data.
     Result<void> execute(const std::string& sql);
+    // Runs one fixed statement that returns no rows (BEGIN, COMMIT, ...) through the cache,
+    // so frequent ones are parsed once.
+    Result<void> run(const std::string& sql);
     // The prepared statement for `sql`, ready for binding; none when SQLite refuses the text.
     SqliteStatement* cached(const std::string& sql);
     std::int64_t lastInsertRowid() const;
