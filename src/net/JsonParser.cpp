@@ -1,9 +1,9 @@
 #include "net/JsonParser.h"
 
 #include "net/JsonPayload.h"
-#include "platform/foundation/Encoding.h"
 
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -319,19 +319,72 @@ bool JsonParser::scanNumber() {
     return true;
 }
 
-// Plain runs are taken whole; only a run holding bytes above 127 is checked to be UTF-8
-// (its ends are ASCII, so a valid sequence is never split between two runs).
+// Moves the cursor over plain string bytes up to the next quote, backslash, control byte
+// or the end, checking that every non-ASCII sequence is well-formed UTF-8 (shortest form,
+// no surrogates, nothing above U+10FFFF). False, with the cursor on the bad sequence, when
+// one is not. Plain ASCII is skipped eight bytes at a time.
+bool JsonParser::skipPlainRun() {
+    constexpr std::uint64_t ones = 0x0101010101010101ULL;
+    constexpr std::uint64_t highs = 0x8080808080808080ULL;
+    auto hasZeroByte = [](std::uint64_t word) { return (word - ones) & ~word & highs; };
+    const unsigned char* p = cursor_;
+    while (true) {
+        while (end_ - p >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, sizeof word);
+            std::uint64_t stops = hasZeroByte(word ^ (ones * '"')) | hasZeroByte(word ^ (ones * '\\')) |
+                                  ((word - ones * 0x20) & ~word & highs);
+            if ((stops | word) & highs) break;
+            p += 8;
+        }
+        if (p == end_) break;
+        unsigned char c = *p;
+        if (c < 0x80) {
+            if (stringStops[c]) break;
+            ++p;
+            continue;
+        }
+        // A run of non-ASCII characters (Chinese text) is checked without going back to
+        // the ASCII fast path between characters.
+        do {
+            auto continuation = [p](std::ptrdiff_t at) { return (p[at] & 0xC0) == 0x80; };
+            std::ptrdiff_t left = end_ - p;
+            bool valid = false;
+            std::ptrdiff_t length = 0;
+            if (c >= 0xE0 && c < 0xF0) {
+                length = 3;
+                valid = left >= 3 && continuation(1) && continuation(2) && !(c == 0xE0 && p[1] < 0xA0) &&
+                        !(c == 0xED && p[1] > 0x9F);
+            } else if (c >= 0xC2 && c < 0xE0) {
+                length = 2;
+                valid = left >= 2 && continuation(1);
+            } else if (c >= 0xF0 && c < 0xF5) {
+                length = 4;
+                valid = left >= 4 && continuation(1) && continuation(2) && continuation(3) &&
+                        !(c == 0xF0 && p[1] < 0x90) && !(c == 0xF4 && p[1] > 0x8F);
+            }
+            if (!valid) {
+                cursor_ = p;
+                return false;
+            }
+            p += length;
+        } while (p != end_ && (c = *p) >= 0x80);
+    }
+    cursor_ = p;
+    return true;
+}
+
+// Plain runs are taken whole; their ends are ASCII, so a multi-byte character is never
+// split between two runs.
 bool JsonParser::scanString(std::string_view& text) {
     bool escaped = false;
     while (true) {
         const unsigned char* run = cursor_;
-        unsigned char high = 0;
-        while (cursor_ != end_ && !stringStops[*cursor_]) high |= *cursor_++;
-        std::string_view piece(reinterpret_cast<const char*>(run), static_cast<std::size_t>(cursor_ - run));
-        if ((high & 0x80) != 0 && !platform::isValidUtf8(piece)) {
+        if (!skipPlainRun()) {
             addErrorWithCode(Code::unicode, "Broken unicode character");
             return false;
         }
+        std::string_view piece(reinterpret_cast<const char*>(run), static_cast<std::size_t>(cursor_ - run));
         if (atEnd()) {
             addErrorWithCode(Code::endOfInput, "Unexpected EOF while parsing string");
             return false;

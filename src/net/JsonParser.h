@@ -50,6 +50,7 @@ private:
     // Reads a string after its opening quote; the text is a view of the input when it has
     // no escapes, else of `scratch_`.
     bool scanString(std::string_view& text);
+    bool skipPlainRun();
     bool scanUnicodeEscape();
     bool scanHexQuad(unsigned& unit);
     bool enterContainer(bool object);

@@ -123,6 +123,13 @@ TEST(JsonParserTest, ReportsEachFailureWithItsTrace) {
         {"\"\\ude00\"", {"Invalid high character in surrogate pair", "Broken unicode character"}, 6},
         {"\"\xC3\x28\"", {"Broken unicode character"}, 6},
         {"\"\xED\xA0\x80\"", {"Broken unicode character"}, 6},
+        {"\"\xC0\x80\"", {"Broken unicode character"}, 6},
+        {"\"\xE0\x80\x80\"", {"Broken unicode character"}, 6},
+        {"\"\xF0\x80\x80\x80\"", {"Broken unicode character"}, 6},
+        {"\"\xF4\x90\x80\x80\"", {"Broken unicode character"}, 6},
+        {"\"\xE5\xAE\"", {"Broken unicode character"}, 6},
+        {"\"abcdefgh\xE5\xAE", {"Broken unicode character"}, 6},
+        {"\"\xBF\"", {"Broken unicode character"}, 6},
     };
     JsonParser parser;
     for (const auto& c : cases) {
@@ -131,6 +138,30 @@ TEST(JsonParserTest, ReportsEachFailureWithItsTrace) {
         EXPECT_EQ(descriptions(parser), c.trace);
         ASSERT_FALSE(parser.errorTrace().empty());
         EXPECT_EQ(parser.errorTrace().back().code, c.lastCode);
+    }
+}
+
+// Plain runs are skipped several bytes at a time; a stop byte or a multi-byte character
+// must be found at every offset.
+TEST(JsonParserTest, FindsStopsAndCharactersAtEveryOffsetOfALongRun) {
+    JsonParser parser;
+    for (std::size_t at = 0; at < 40; ++at) {
+        std::string before(at, 'a');
+        std::string after(40 - at, 'b');
+        SCOPED_TRACE(at);
+        EXPECT_EQ(parser.fragmentWithString("\"" + before + "\"").textView(), before);
+        EXPECT_EQ(parser.fragmentWithString("\"" + before + "\\n" + after + "\"").textView(),
+                  before + "\n" + after);
+        EXPECT_EQ(parser.fragmentWithString("\"" + before + "宝" + after + "\"").textView(),
+                  before + "宝" + after);
+        EXPECT_TRUE(parser.fragmentWithString("\"" + before + "\x1f" + after + "\"").isNone());
+        EXPECT_EQ(parser.errorTrace().back().description, "Unescaped control character '0x1f'");
+        EXPECT_TRUE(parser.fragmentWithString("\"" + before + std::string(1, '\0') + after + "\"").isNone());
+        EXPECT_EQ(parser.errorTrace().back().description, "Unescaped control character '0x0'");
+        EXPECT_TRUE(parser.fragmentWithString("\"" + before + "\xFF" + after + "\"").isNone());
+        EXPECT_EQ(parser.errorTrace().back().description, "Broken unicode character");
+        EXPECT_TRUE(parser.fragmentWithString("\"" + before).isNone());
+        EXPECT_EQ(parser.errorTrace().back().description, "Unexpected EOF while parsing string");
     }
 }
 
