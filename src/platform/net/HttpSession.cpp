@@ -52,14 +52,12 @@ void HttpSession::unlockData(CURL*, curl_lock_data data, void* session) {
 void HttpSession::clearCookies() {
     std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
     curl_easy_setopt(easy.get(), CURLOPT_SHARE, share_.get());
-    curl_easy_setopt(easy.get(), CURLOPT_COOKIEFILE, "");
     curl_easy_setopt(easy.get(), CURLOPT_COOKIELIST, "ALL");
 }
 
 std::size_t HttpSession::cookieCount() {
     std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
     curl_easy_setopt(easy.get(), CURLOPT_SHARE, share_.get());
-    curl_easy_setopt(easy.get(), CURLOPT_COOKIEFILE, "");
     curl_slist* raw = nullptr;
     curl_easy_getinfo(easy.get(), CURLINFO_COOKIELIST, &raw);
     std::unique_ptr<curl_slist, SlistDeleter> list(raw);

@@ -93,6 +93,9 @@ HttpStream::~HttpStream() {
     HandlePair* pair = transfer_->pair;
     curl_multi_remove_handle(pair->multi.get(), pair->easy.get());
     // Forget this stream's settings (callbacks point at it) before the pair is lent again.
+    // libcurl's reset drops the list of cookie file names without freeing it; emptying the
+    // list first frees it (the shared cookies themselves stay).
+    curl_easy_setopt(pair->easy.get(), CURLOPT_COOKIEFILE, static_cast<char*>(nullptr));
     curl_easy_reset(pair->easy.get());
     if (!transfer_->owned) pair->lent = false;
 }
