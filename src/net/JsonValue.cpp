@@ -314,13 +314,9 @@ const JsonValue& JsonValue::operator[](std::string_view key) const {
     return found ? *found : noneValue();
 }
 
-const JsonValue& JsonValue::operator[](std::size_t index) const {
+const JsonValue& JsonValue::element(std::size_t index) const {
     auto elements = items();
     return index < elements.size() ? elements[index] : noneValue();
-}
-
-const JsonValue& JsonValue::operator[](int index) const {
-    return index < 0 ? noneValue() : (*this)[static_cast<std::size_t>(index)];
 }
 
 bool JsonValue::contains(std::string_view key) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -7,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 namespace tendril {
@@ -64,9 +66,14 @@ public:
     // Object member, None when the key is missing or this is not an object.
     const JsonValue& operator[](std::string_view key) const;
     const JsonValue& operator[](const char* key) const { return (*this)[std::string_view(key)]; }
-    // Array element, None when out of range or this is not an array.
-    const JsonValue& operator[](std::size_t index) const;
-    const JsonValue& operator[](int index) const;
+    // Array element, None when out of range (or negative) or this is not an array. Any
+    // integer type is taken as it is, so `value[i]` never needs a cast.
+    template <std::integral Index> const JsonValue& operator[](Index index) const {
+        if constexpr (std::is_signed_v<Index>) {
+            if (index < 0) return element(items().size());
+        }
+        return element(static_cast<std::size_t>(index));
+    }
     bool contains(std::string_view key) const;
 
     // Elements of an array or members of an object; 0 for anything else.
@@ -101,6 +108,7 @@ private:
     static constexpr std::size_t smallCapacity = 14;
 
     static JsonValue makeText(Kind kind, std::string_view text);
+    const JsonValue& element(std::size_t index) const;
     void release() noexcept;
     void makeUnique();
     detail::JsonPayload* ensureContainer(Kind kind);

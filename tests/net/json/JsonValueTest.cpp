@@ -15,6 +15,12 @@ TEST(JsonValueTest, MissingKeysAndWrongKindsReadAsNone) {
     EXPECT_TRUE(reply["code"]["deeper"].isNone());
     EXPECT_TRUE(reply["list"][0].isNone());
     EXPECT_TRUE(reply[3].isNone());
+    JsonValue list = JsonValue::array({JsonValue::number(7)});
+    EXPECT_EQ(list[0].intValue(), 7);
+    EXPECT_EQ(list[0u].intValue(), 7);
+    EXPECT_EQ(list[std::size_t{0}].intValue(), 7);
+    EXPECT_TRUE(list[-1].isNone());
+    EXPECT_TRUE(list[1L].isNone());
     EXPECT_EQ(reply["nokey"].intValue(), 0);
     EXPECT_EQ(reply["nokey"].text(), std::nullopt);
     EXPECT_EQ(reply["nokey"].textOr("fallback"), "fallback");
