@@ -8,8 +8,13 @@
 #include <cstdio>
 #include <cstring>
 #include <system_error>
+#include <type_traits>
 
 namespace tendril::platform {
+
+// The progress and seek callbacks are declared with std::int64_t in the header, which
+// does not include libcurl's.
+static_assert(std::is_same_v<curl_off_t, std::int64_t>);
 
 namespace {
 
@@ -147,7 +152,17 @@ std::size_t HttpStream::onRead(char* buffer, std::size_t size, std::size_t count
     return length;
 }
 
-int HttpStream::onProgress(void* context, long long, long long downNow, long long upTotal, long long upNow) {
+// libcurl rewinds the body when it resends it, e.g. after a kept-alive connection turned
+// out to be closed by the server.
+int HttpStream::onSeek(void* context, std::int64_t offset, int origin) {
+    auto* stream = static_cast<HttpStream*>(context);
+    if (std::fseek(stream->transfer_->bodyFile.get(), static_cast<long>(offset), origin) != 0)
+        return CURL_SEEKFUNC_FAIL;
+    return CURL_SEEKFUNC_OK;
+}
+
+int HttpStream::onProgress(void* context, std::int64_t, std::int64_t downNow, std::int64_t upTotal,
+                           std::int64_t upNow) {
     auto* stream = static_cast<HttpStream*>(context);
     if (upTotal > 0) stream->toSend_ = static_cast<std::uint64_t>(upTotal);
     auto sent = static_cast<std::uint64_t>(upNow);
@@ -211,6 +226,8 @@ std::variant<HttpStreamResponse, HttpStreamError> HttpStream::perform(const Tick
             return HttpStreamError{HttpStreamFailure::CannotReadBody,
                                    "cannot read " + request.bodyFile->string()};
         curl_easy_setopt(easy, CURLOPT_READFUNCTION, &HttpStream::onRead);
+        curl_easy_setopt(easy, CURLOPT_SEEKFUNCTION, &HttpStream::onSeek);
+        curl_easy_setopt(easy, CURLOPT_SEEKDATA, this);
         curl_easy_setopt(easy, CURLOPT_READDATA, this);
         toSend_ = size;
         if (method == "POST") {

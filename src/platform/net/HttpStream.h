@@ -101,8 +101,9 @@ private:
     static std::size_t onBody(char* data, std::size_t size, std::size_t count, void* stream);
     static std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* stream);
     static std::size_t onRead(char* buffer, std::size_t size, std::size_t count, void* stream);
-    static int onProgress(void* stream, long long downTotal, long long downNow, long long upTotal,
-                          long long upNow);
+    static int onSeek(void* stream, std::int64_t offset, int origin);
+    static int onProgress(void* stream, std::int64_t downTotal, std::int64_t downNow, std::int64_t upTotal,
+                          std::int64_t upNow);
     void touch();
 
     HttpStreamRequest request_;
