@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/ui/UiTimers.h"
 
 #include <algorithm>
 #include <vector>
@@ -57,8 +58,7 @@ double curveAt(AnimationCurve curve, double t) {
 void scheduleEnd(const std::shared_ptr<Animation::Group>& group) {
     double delay = group->liveTracks > 0 ? group->options.delay + group->options.duration : 0;
     // The run loop holds the group until it fires, so a completion never outlives nothing.
-    group->timer =
-        RunLoop::main().performAfterDelay(delay, [group] { group->finish(!group->anyInterrupted); });
+    group->timer = UiTimers::after(delay, [group] { group->finish(!group->anyInterrupted); });
 }
 
 } // namespace
@@ -157,19 +157,19 @@ Animation::Values Animation::interpolate(const Track& track, double time) {
 }
 
 void Animation::interrupt(const std::shared_ptr<Track>& track, const std::shared_ptr<Track>& replacement) {
-    if (!track || !track->group) return;
-    auto group = track->group;
+    if (!track) return;
+    auto group = track->group.lock();
     track->group.reset();
-    if (group->done) return;
-    if (replacement && replacement->group == group) {
+    if (!group || group->done) return;
+    if (replacement && replacement->group.lock() == group) {
         --group->liveTracks;
         return;
     }
     group->anyInterrupted = true;
     if (--group->liveTracks > 0) return;
     // Every property of the group was taken over: it ends now, unfinished.
-    RunLoop::main().cancel(group->timer);
-    group->timer = RunLoop::main().performAfterDelay(0, [group] { group->finish(false); });
+    UiTimers::cancel(group->timer);
+    group->timer = UiTimers::after(0, [group] { group->finish(false); });
 }
 
 } // namespace tendril::platform

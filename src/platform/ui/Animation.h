@@ -63,7 +63,9 @@ public:
         double start = 0;
         double duration = 0;
         AnimationCurve curve = AnimationCurve::EaseInOut;
-        std::shared_ptr<Group> group;
+        // Weak: the run loop timer that ends the group owns it, so a cancelled animation
+        // frees its completion (and whatever that captured) instead of keeping a cycle.
+        std::weak_ptr<Group> group;
     };
     // Answers the track to store for a property changing from `model` (with `presented`
     // on screen) to `target`, or none when no animation is open.

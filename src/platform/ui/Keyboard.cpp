@@ -2,6 +2,7 @@
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/NotificationCenter.h"
+#include "platform/ui/UiTimers.h"
 #include "platform/ui/Window.h"
 
 namespace tendril::platform {
@@ -25,7 +26,7 @@ void Keyboard::show() {
     auto& center = NotificationCenter::defaultCenter();
     center.post(keyboardWillChangeFrameNotification, nullptr, info);
     center.post(keyboardWillShowNotification, nullptr, info);
-    RunLoop::main().performAfterDelay(animationDuration, [info] {
+    UiTimers::after(animationDuration, [info] {
         NotificationCenter::defaultCenter().post(keyboardDidShowNotification, nullptr, info);
     });
 }
@@ -37,7 +38,7 @@ void Keyboard::hide() {
     auto& center = NotificationCenter::defaultCenter();
     center.post(keyboardWillChangeFrameNotification, nullptr, info);
     center.post(keyboardWillHideNotification, nullptr, info);
-    RunLoop::main().performAfterDelay(animationDuration, [info] {
+    UiTimers::after(animationDuration, [info] {
         NotificationCenter::defaultCenter().post(keyboardDidHideNotification, nullptr, info);
     });
 }

@@ -1,5 +1,6 @@
 #include "platform/ui/LongPressGestureRecognizer.h"
 
+#include "platform/ui/UiTimers.h"
 #include "platform/ui/Window.h"
 
 #include <cmath>
@@ -9,7 +10,7 @@ namespace tendril::platform {
 LongPressGestureRecognizer::~LongPressGestureRecognizer() { cancelTimer(); }
 
 void LongPressGestureRecognizer::cancelTimer() {
-    if (timer_) RunLoop::main().cancel(timer_);
+    UiTimers::cancel(timer_);
     timer_ = 0;
 }
 
@@ -21,7 +22,7 @@ void LongPressGestureRecognizer::reset() {
 void LongPressGestureRecognizer::touchBegan(const Touch&) {
     cancelTimer();
     std::weak_ptr<GestureRecognizer> weak = weak_from_this();
-    timer_ = RunLoop::main().performAfterDelay(minimumPressDuration, [this, weak] {
+    timer_ = UiTimers::after(minimumPressDuration, [this, weak] {
         auto keep = weak.lock();
         if (!keep) return;
         timer_ = 0;

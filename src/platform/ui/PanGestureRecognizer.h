@@ -15,6 +15,7 @@ public:
         return {lastLocation_.x - startLocation_.x, lastLocation_.y - startLocation_.y};
     }
     Point velocity() const { return velocity_; }
+    Point startLocation() const { return startLocation_; }
 
 protected:
     void touchBegan(const Touch& touch) override;

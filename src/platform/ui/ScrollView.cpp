@@ -1,6 +1,7 @@
 #include "platform/ui/ScrollView.h"
 
 #include "platform/ui/PanGestureRecognizer.h"
+#include "platform/ui/UiTimers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,22 +22,33 @@ ScrollView::ScrollView(Rect frame) : View(frame) {
     pan_->onAction = [this](GestureRecognizer& recognizer) {
         auto& pan = static_cast<PanGestureRecognizer&>(recognizer);
         switch (pan.state()) {
-        case GestureState::Began:
+        case GestureState::Began: {
+            Point t = pan.translation();
+            swiping_ = std::abs(t.x) > std::abs(t.y) && !scrollsHorizontally() &&
+                       horizontalSwipe(pan.startLocation(), t);
+            if (swiping_) break;
             beginDrag();
-            dragTo(pan.translation());
+            dragTo(t);
             break;
-        case GestureState::Changed: dragTo(pan.translation()); break;
-        case GestureState::Ended: endDrag(pan.velocity()); break;
-        case GestureState::Cancelled: endDrag(); break;
+        }
+        case GestureState::Changed:
+            if (!swiping_) dragTo(pan.translation());
+            break;
+        case GestureState::Ended:
+            if (!swiping_) endDrag(pan.velocity());
+            swiping_ = false;
+            break;
+        case GestureState::Cancelled:
+            if (!swiping_) endDrag();
+            swiping_ = false;
+            break;
         default: break;
         }
     };
     addGestureRecognizer(pan_);
 }
 
-ScrollView::~ScrollView() {
-    if (motionTimer_) RunLoop::main().cancel(motionTimer_);
-}
+ScrollView::~ScrollView() { UiTimers::cancel(motionTimer_); }
 
 void ScrollView::notifyScroll() {
     contentOffsetChanged();
@@ -181,14 +193,14 @@ void ScrollView::endDrag(Point velocity) {
 }
 
 void ScrollView::startMotion(Point target, double duration, Motion kind) {
-    if (motionTimer_) RunLoop::main().cancel(motionTimer_);
+    UiTimers::cancel(motionTimer_);
     motion_ = kind;
     motionFrom_ = contentOffset();
     motionTo_ = target;
     motionStart_ = Animation::now();
     motionDuration_ = std::max(duration, stepSeconds);
     std::weak_ptr<View> weak = weak_from_this();
-    motionTimer_ = RunLoop::main().scheduleTimer(stepSeconds, true, [this, weak] {
+    motionTimer_ = UiTimers::every(stepSeconds, [this, weak] {
         if (auto keep = weak.lock()) stepMotion();
     });
 }
@@ -206,7 +218,7 @@ void ScrollView::stepMotion() {
 }
 
 void ScrollView::stopMotion(bool notify) {
-    if (motionTimer_) RunLoop::main().cancel(motionTimer_);
+    UiTimers::cancel(motionTimer_);
     motionTimer_ = 0;
     Motion kind = motion_;
     motion_ = Motion::None;

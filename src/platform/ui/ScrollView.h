@@ -94,6 +94,9 @@ public:
 
 protected:
     virtual void contentOffsetChanged() {}
+    // A pan that starts mostly sideways on content that does not scroll sideways; answer
+    // true to take it (a table's swipe-to-delete) instead of dragging.
+    virtual bool horizontalSwipe(Point /*windowStart*/, Point /*translation*/) { return false; }
 
 private:
     enum class Motion { None, Deceleration, Animation };
@@ -131,6 +134,7 @@ private:
     bool scrollsToTop_ = true;
     bool dragging_ = false;
     bool decelerating_ = false;
+    bool swiping_ = false;
 };
 
 } // namespace tendril::platform

@@ -66,6 +66,13 @@ bool Window::makeFirstResponder(View* view) {
     return true;
 }
 
+void Window::tearDown() {
+    touch_.reset();
+    firstResponder_.reset();
+    rootViewController_.reset();
+    for (auto& child : std::vector<std::shared_ptr<View>>(subviews())) child->removeFromSuperview();
+}
+
 void Window::scheduleLayout() {
     if (layoutScheduled_) return;
     layoutScheduled_ = true;

@@ -48,6 +48,9 @@ public:
     bool isTouching() const { return touch_.has_value(); }
     // Called by a gesture recognizer that took over the current touch.
     void cancelTouchesInView();
+    // Empties the window without calling out to any screen or delegate (tests end this way,
+    // after their delegates have gone).
+    void tearDown();
 
 private:
     struct ActiveTouch {

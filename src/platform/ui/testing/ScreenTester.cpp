@@ -5,8 +5,15 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/LongPressGestureRecognizer.h"
 #include "platform/ui/TextInput.h"
+#include "platform/ui/UiTimers.h"
 
 #include <sstream>
+
+// Fontconfig and Pango keep their font caches for the life of the process and never free
+// them; LeakSanitizer would report them at exit in every test that measures text.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\nleak:libpango-1.0.so\nleak:libpangoft2-1.0.so\nleak:libharfbuzz.so\n";
+}
 
 namespace tendril::platform {
 
@@ -33,13 +40,14 @@ ScreenTester::ScreenTester() {
 }
 
 ScreenTester::~ScreenTester() {
+    // The test's locals (delegates, logs) are gone by now: nothing may call out to them.
+    // Pending animation ends and scroll motion are cancelled rather than run.
+    UiTimers::cancelAll();
     AlertQueue::shared().clear();
-    window_->makeFirstResponder(nullptr);
-    window_->setRootViewController(nullptr);
-    // Let animations and timers that hold views run out while the virtual clock is ours.
-    RunLoop::main().advance(10);
-    for (auto& child : std::vector<std::shared_ptr<View>>(window_->subviews())) child->removeFromSuperview();
-    RunLoop::main().advance(10);
+    window_->tearDown();
+    window_.reset();
+    while (RunLoop::main().runPending() > 0) {
+    }
 }
 
 void ScreenTester::show(const std::shared_ptr<ViewController>& controller) {
@@ -142,6 +150,23 @@ bool ScreenTester::longPress(View& view, double seconds) {
     if (!window_->isTouching()) return false;
     advance(seconds);
     window_->touchEnded(point);
+    settle();
+    return true;
+}
+
+bool ScreenTester::swipe(View& view, Point distance) {
+    settle();
+    if (!isVisible(view)) return false;
+    Rect b = view.bounds();
+    Point start = view.convertPointTo({b.midX(), b.midY()}, nullptr);
+    window_->touchBegan(start);
+    if (!window_->isTouching()) return false;
+    constexpr int steps = 4;
+    for (int i = 1; i <= steps; ++i) {
+        advance(0.02);
+        window_->touchMoved({start.x + distance.x * i / steps, start.y + distance.y * i / steps});
+    }
+    window_->touchEnded({start.x + distance.x, start.y + distance.y});
     settle();
     return true;
 }

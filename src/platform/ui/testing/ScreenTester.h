@@ -74,6 +74,9 @@ public:
     bool tap(View& view);
     bool tap(Point windowPoint);
     bool longPress(View& view, double seconds = 0.6);
+    // A finger put down in the middle of the view and moved by `distance` in a few steps
+    // before lifting (a swipe over a table row shows its delete confirmation).
+    bool swipe(View& view, Point distance);
 
     // Text input into the first responder, one character at a time as a keyboard types.
     bool type(const std::string& text);

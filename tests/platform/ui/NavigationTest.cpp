@@ -1,0 +1,167 @@
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/testing/ScreenTester.h"
+
+#include <gtest/gtest.h>
+
+using namespace tendril::platform;
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+class Screen : public ViewController {
+public:
+    Screen(std::string name, Log& log) : name_(std::move(name)), log_(log) { setTitle(name_); }
+
+protected:
+    void viewDidLoad() override { log_.push_back(name_ + " didLoad"); }
+    void viewWillAppear(bool animated) override { log_.push_back(name_ + " willAppear" + flag(animated)); }
+    void viewDidAppear(bool animated) override { log_.push_back(name_ + " didAppear" + flag(animated)); }
+    void viewWillDisappear(bool animated) override {
+        log_.push_back(name_ + " willDisappear" + flag(animated));
+    }
+    void viewDidDisappear(bool animated) override {
+        log_.push_back(name_ + " didDisappear" + flag(animated));
+    }
+
+private:
+    static std::string flag(bool animated) { return animated ? "(animated)" : ""; }
+    std::string name_;
+    Log& log_;
+};
+
+struct Delegate : NavigationControllerDelegate {
+    Log& log;
+    explicit Delegate(Log& l) : log(l) {}
+    void willShowViewController(NavigationController& nav, ViewController& vc, bool) override {
+        log.push_back("delegate willShow " + vc.title() + " depth " +
+                      std::to_string(nav.viewControllers().size()));
+    }
+    void didShowViewController(NavigationController&, ViewController& vc, bool) override {
+        log.push_back("delegate didShow " + vc.title());
+    }
+};
+
+} // namespace
+
+TEST(NavigationTest, PushAndPopTellTheDelegateAndTheAppearanceCalls) {
+    ScreenTester screen;
+    Log log;
+    Delegate delegate(log);
+    auto home = std::make_shared<Screen>("home", log);
+    auto nav = std::make_shared<NavigationController>(home);
+    nav->setDelegate(&delegate);
+    screen.show(nav);
+    EXPECT_EQ(log, (Log{"home didLoad", "delegate willShow home depth 1", "home willAppear", "home didAppear",
+                        "delegate didShow home"}));
+
+    log.clear();
+    auto detail = std::make_shared<Screen>("detail", log);
+    nav->pushViewController(detail, true);
+    EXPECT_EQ(log, (Log{"delegate willShow detail depth 2", "home willDisappear(animated)", "detail didLoad",
+                        "detail willAppear(animated)"}));
+    EXPECT_EQ(detail->navigationController(), nav.get());
+    screen.advance(NavigationController::slideDuration);
+    EXPECT_EQ(log.size(), 7u);
+    EXPECT_EQ(log[4], "home didDisappear(animated)");
+    EXPECT_EQ(log[5], "detail didAppear(animated)");
+    EXPECT_EQ(log[6], "delegate didShow detail");
+    EXPECT_EQ(detail->view()->frame(), (Rect{0, 44, 320, 436}));
+    EXPECT_FALSE(home->view()->window());
+
+    // The bar shows a back button titled after the screen below; it pops.
+    log.clear();
+    auto* back = nav->navigationBar().backButton();
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->currentTitle(), "home");
+    ASSERT_TRUE(screen.tap(*back));
+    screen.advance(NavigationController::slideDuration);
+    EXPECT_EQ(log, (Log{"delegate willShow home depth 1", "detail willDisappear(animated)",
+                        "home willAppear(animated)", "detail didDisappear(animated)",
+                        "home didAppear(animated)", "delegate didShow home"}));
+    EXPECT_EQ(nav->viewControllers().size(), 1u);
+    EXPECT_EQ(detail->navigationController(), nullptr);
+    EXPECT_EQ(nav->navigationBar().backButton(), nullptr);
+}
+
+TEST(NavigationTest, PopToRootAndToAController) {
+    ScreenTester screen;
+    Log log;
+    auto root = std::make_shared<Screen>("root", log);
+    auto nav = std::make_shared<NavigationController>(root);
+    screen.show(nav);
+    auto a = std::make_shared<Screen>("a", log);
+    auto b = std::make_shared<Screen>("b", log);
+    auto c = std::make_shared<Screen>("c", log);
+    nav->pushViewController(a, false);
+    nav->pushViewController(b, false);
+    nav->pushViewController(c, false);
+    auto popped = nav->popToViewController(a.get(), false);
+    ASSERT_EQ(popped.size(), 2u);
+    EXPECT_EQ(popped[0], b);
+    EXPECT_EQ(nav->topViewController(), a.get());
+    log.clear();
+    nav->pushViewController(b, false);
+    popped = nav->popToRootViewController(false);
+    EXPECT_EQ(popped.size(), 2u);
+    EXPECT_EQ(nav->topViewController(), root.get());
+    // Only the screen leaving the top is told, without animation.
+    EXPECT_EQ(log, (Log{"a willDisappear", "b willAppear", "a didDisappear", "b didAppear", "b willDisappear",
+                        "root willAppear", "b didDisappear", "root didAppear"}));
+}
+
+TEST(NavigationTest, BarItemsHiddenBackButtonAndHiddenBar) {
+    ScreenTester screen;
+    Log log;
+    auto root = std::make_shared<Screen>("root", log);
+    auto nav = std::make_shared<NavigationController>(root);
+    screen.show(nav);
+    auto next = std::make_shared<Screen>("next", log);
+    auto save = std::make_shared<Button>(Rect{0, 0, 56, 31});
+    save->setTitle("保存");
+    next->navigationItem().setRightBarButtonItem(std::make_shared<BarButtonItem>(save));
+    next->navigationItem().setHidesBackButton(true);
+    nav->pushViewController(next, false);
+    EXPECT_EQ(nav->navigationBar().backButton(), nullptr);
+    EXPECT_EQ(nav->navigationBar().rightView(), save.get());
+    EXPECT_EQ(save->frame(), (Rect{320 - 5 - 56, 6.5, 56, 31}));
+    EXPECT_EQ(screen.viewWithText("next"), nav->navigationBar().titleView());
+
+    nav->setNavigationBarHidden(true, false);
+    EXPECT_EQ(next->view()->frame(), (Rect{0, 0, 320, 480}));
+    EXPECT_TRUE(nav->navigationBar().isHidden());
+}
+
+TEST(NavigationTest, CustomBarSubclassDrawsItsOwnBackground) {
+    struct PictureBar : NavigationBar {
+        PictureBar() { setBackgroundImageName("bar_bg.png"); }
+        const char* className() const override { return "MyUINavigationBar"; }
+    };
+    ScreenTester screen;
+    Log log;
+    auto nav = std::make_shared<NavigationController>(std::make_shared<Screen>("root", log),
+                                                      [] { return std::make_shared<PictureBar>(); });
+    screen.show(nav);
+    EXPECT_EQ(nav->navigationBar().backgroundImageName(), "bar_bg.png");
+    EXPECT_NE(screen.viewWithClass("MyUINavigationBar"), nullptr);
+}
+
+TEST(NavigationTest, ModalPresentationCoversTheWindowUntilDismissed) {
+    ScreenTester screen;
+    Log log;
+    auto root = std::make_shared<Screen>("root", log);
+    screen.show(root);
+    log.clear();
+    auto modal = std::make_shared<Screen>("modal", log);
+    root->presentModalViewController(modal, true);
+    EXPECT_EQ(modal->presentingViewController(), root.get());
+    screen.advance(0.3);
+    EXPECT_EQ(modal->view()->frame(), (Rect{0, 0, 320, 480}));
+    EXPECT_EQ(log, (Log{"modal didLoad", "modal willAppear(animated)", "root willDisappear(animated)",
+                        "modal didAppear(animated)", "root didDisappear(animated)"}));
+    log.clear();
+    modal->dismissModalViewController(false);
+    EXPECT_EQ(root->modalViewController(), nullptr);
+    EXPECT_FALSE(modal->view()->window());
+    EXPECT_EQ(log, (Log{"modal willDisappear", "root willAppear", "modal didDisappear", "root didAppear"}));
+}
