@@ -25,6 +25,7 @@ struct PhotoAsset {
 // date can be looked up.
 struct PickedPicture {
     ImageRef image;
+    ImageRef editedImage; // the square crop when editing was allowed, else null
     ExifInfo metadata;
     std::string referenceURL;
 };

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace tendril::platform {
 
@@ -144,10 +145,8 @@ void Renderer::drawLabel(cairo_t* cr, const Label& label, Rect layer) {
     Font font = label.effectiveFont();
     LineBreakMode mode = label.lineBreakMode();
     bool wraps = mode == LineBreakMode::WordWrap || mode == LineBreakMode::CharacterWrap;
-    double lineHeight = TextMetrics::lineHeight(font);
-    int maxLines = label.numberOfLines() > 0
-                       ? label.numberOfLines()
-                       : std::max(1, static_cast<int>(std::floor(layer.height() / lineHeight + 0.01)));
+    // numberOfLines 0: as many whole lines as the height holds (the same rule measuring uses).
+    int maxLines = label.numberOfLines() > 0 ? label.numberOfLines() : std::numeric_limits<int>::max();
     PangoLayoutPtr layout;
     if (maxLines > 1 && !wraps && mode != LineBreakMode::Clip) {
         // Several lines that end in an ellipsis: wrap by words, cut the last line.
@@ -156,12 +155,14 @@ void Renderer::drawLabel(cairo_t* cr, const Label& label, Rect layer) {
                                                  : mode == LineBreakMode::TruncateMiddle
                                                      ? PANGO_ELLIPSIZE_MIDDLE
                                                      : PANGO_ELLIPSIZE_END);
-        pango_layout_set_height(layout.get(), -maxLines);
+        pango_layout_set_height(layout.get(),
+                                label.numberOfLines() > 0
+                                    ? -label.numberOfLines()
+                                    : static_cast<int>(std::max(layer.height(), 1.0) * PANGO_SCALE));
     } else {
         layout = TextMetrics::createLayout(label.text(), font, layer.width(), mode);
     }
-    int lines = std::min(pango_layout_get_line_count(layout.get()), maxLines);
-    if (!wraps) lines = std::min(lines, mode == LineBreakMode::Clip ? 1 : maxLines);
+    if (!wraps) maxLines = std::min(maxLines, mode == LineBreakMode::Clip ? 1 : maxLines);
 
     // Visible lines and their height, for centring the block vertically as the phone does.
     PangoLayoutIter* iter = pango_layout_get_iter(layout.get());
@@ -171,17 +172,19 @@ void Renderer::drawLabel(cairo_t* cr, const Label& label, Rect layer) {
     };
     std::vector<Line> visible;
     double textHeight = 0;
-    for (int i = 0; i < lines; ++i) {
+    do {
+        if (static_cast<int>(visible.size()) >= maxLines) break;
         PangoRectangle logical;
         pango_layout_iter_get_line_extents(iter, nullptr, &logical);
         int top = 0, bottom = 0;
         pango_layout_iter_get_line_yrange(iter, &top, &bottom);
+        double lineBottom = static_cast<double>(bottom) / PANGO_SCALE;
+        if (lineBottom > layer.height() + 0.5 && !visible.empty()) break;
         visible.push_back({pango_layout_iter_get_line_readonly(iter),
                            static_cast<double>(logical.width) / PANGO_SCALE,
                            static_cast<double>(pango_layout_iter_get_baseline(iter)) / PANGO_SCALE});
-        textHeight = static_cast<double>(bottom) / PANGO_SCALE;
-        if (!pango_layout_iter_next_line(iter)) break;
-    }
+        textHeight = lineBottom;
+    } while (pango_layout_iter_next_line(iter));
     pango_layout_iter_free(iter);
 
     double top = std::floor((layer.height() - textHeight) / 2);

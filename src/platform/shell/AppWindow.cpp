@@ -1,5 +1,6 @@
 #include "platform/shell/AppWindow.h"
 
+#include "platform/device/SystemSheetView.h"
 #include "platform/device/SystemSheets.h"
 #include "platform/foundation/Log.h"
 #include "platform/shell/SdlBackend.h"
@@ -22,7 +23,11 @@ int runInWindow(const std::shared_ptr<Window>& window, const std::string& title)
         logError("cannot open the window: ", opened.error().message);
         return 1;
     }
-    return shell.run();
+    // On the desktop, messages, calls and addresses show as sheets in the window.
+    installSystemSheetPresenter();
+    int status = shell.run();
+    SystemSheets::shared().setPresenter({});
+    return status;
 }
 
 } // namespace tendril::platform
