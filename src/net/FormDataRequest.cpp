@@ -26,6 +26,24 @@ struct FileCloser {
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
+// A name inside a part header: a quote or a line break would end the header early and let
+// a name forge parts of its own, so they are escaped the way browsers do (%22, %0D, %0A).
+std::string quotedName(const std::string& name) {
+    std::string escaped;
+    for (char c : name) {
+        if (c == '"') {
+            escaped += "%22";
+        } else if (c == '\r') {
+            escaped += "%0D";
+        } else if (c == '\n') {
+            escaped += "%0A";
+        } else {
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
 // Writes the multipart body to `write`; file entries given by path are copied in chunks
 // through `copyFile`, which answers false when the file cannot be read.
 template <typename Write, typename CopyFile>
@@ -37,14 +55,14 @@ bool writeMultipart(const std::vector<std::pair<std::string, std::string>>& pair
     const std::string separator = "\r\n--" + boundary + "\r\n";
     write("--" + boundary + "\r\n");
     for (std::size_t i = 0; i < pairs.size(); ++i) {
-        write(encode("Content-Disposition: form-data; name=\"" + pairs[i].first + "\"\r\n\r\n"));
+        write(encode("Content-Disposition: form-data; name=\"" + quotedName(pairs[i].first) + "\"\r\n\r\n"));
         write(encode(pairs[i].second));
         if (i + 1 < pairs.size() || !files.empty()) write(separator);
     }
     for (std::size_t i = 0; i < files.size(); ++i) {
         const auto& entry = files[i];
-        write(encode("Content-Disposition: form-data; name=\"" + entry.key + "\"; filename=\"" +
-                     entry.fileName + "\"\r\n"));
+        write(encode("Content-Disposition: form-data; name=\"" + quotedName(entry.key) + "\"; filename=\"" +
+                     quotedName(entry.fileName) + "\"\r\n"));
         write(encode("Content-Type: " + entry.contentType + "\r\n\r\n"));
         if (const auto* bytes = std::get_if<platform::Bytes>(&entry.content)) {
             write(*bytes);

@@ -132,6 +132,17 @@ TEST_F(FormDataRequestTest, MultipartWithPairsOnlyWhenAskedFor) {
                                              "name=\"k\"\r\n\r\nv\r\n--0xFoRmDaTaBoUnDaRy--\r\n");
 }
 
+TEST_F(FormDataRequestTest, PartNamesCannotBreakOutOfTheirHeader) {
+    auto request = FormDataRequest::requestWithURL(server_.url("/echo"));
+    request->setRequestMethod("POST");
+    request->setPostFormat(FormDataRequest::multipartFormDataPostFormat);
+    request->setPostValue("v", "a\"\r\nX-Forged: 1");
+    request->startSynchronous();
+    EXPECT_EQ(server_.requests().at(0).body,
+              "--0xFoRmDaTaBoUnDaRy\r\nContent-Disposition: form-data; name=\"a%22%0D%0AX-Forged: "
+              "1\"\r\n\r\nv\r\n--0xFoRmDaTaBoUnDaRy--\r\n");
+}
+
 TEST_F(FormDataRequestTest, MissingFileFailsAtOnceWithCodeSix) {
     auto request = FormDataRequest::requestWithURL(server_.url("/echo"));
     request->setRequestMethod("POST");
