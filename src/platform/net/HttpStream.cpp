@@ -209,8 +209,11 @@ std::variant<HttpStreamResponse, HttpStreamError> HttpStream::perform(const Tick
         curl_slist* grown = curl_slist_append(headerList, line.c_str());
         if (grown != nullptr) headerList = grown;
     };
-    for (const auto& [name, value] : request.headers)
+    for (const auto& [name, value] : request.headers) {
+        // A line break would start a header (or a request) of its own.
+        if ((name + value).find_first_of("\r\n") != std::string::npos || name.empty()) continue;
         appendHeader(value.empty() ? name + ":" : name + ": " + value);
+    }
     // A large body would otherwise wait for "100 Continue", which many servers never send.
     appendHeader("Expect:");
     transfer_->headers.reset(headerList);

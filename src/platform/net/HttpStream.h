@@ -24,7 +24,7 @@ struct HttpStreamRequest {
     std::string method = "GET";
     std::string url;
     // Sent as given and in this order. An empty value removes a header libcurl would add
-    // by itself ("Accept", "Content-Type").
+    // by itself ("Accept", "Content-Type"). A header with a line break is dropped.
     HeaderList headers;
     // The body, from memory or, when `bodyFile` is set, streamed from that file.
     std::optional<Bytes> body;

@@ -41,10 +41,15 @@ TEST_F(HttpStreamTest, SequentialRequestsShareOneKeptAliveConnection) {
         HttpStreamRequest request;
         request.method = "POST";
         request.url = server_.url("/echo");
+        request.headers = {{"X-Kept", "yes"}, {"X-Split", "a\r\nX-Forged: 1"}};
         request.body = "n=" + std::to_string(i);
         EXPECT_EQ(mustPerform(request).body, "POST:n=" + std::to_string(i));
     }
     EXPECT_EQ(server_.connectionCount(), 1u);
+    auto first = server_.requests().at(0);
+    EXPECT_EQ(first.header("X-Kept"), "yes");
+    EXPECT_FALSE(first.hasHeader("X-Split"));
+    EXPECT_FALSE(first.hasHeader("X-Forged"));
 
     HttpStreamRequest fresh;
     fresh.url = server_.url("/echo");
