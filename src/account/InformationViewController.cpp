@@ -1,0 +1,12 @@
+#include "account/InformationViewController.h"
+
+#include "messages/NaviTitle.h"
+
+namespace tendril {
+
+void InformationViewController::viewDidLoad() {
+    view()->setBackgroundColor(platform::Color::white());
+    setNaviTitle(*this, "更多");
+}
+
+} // namespace tendril

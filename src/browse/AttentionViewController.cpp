@@ -1,0 +1,12 @@
+#include "browse/AttentionViewController.h"
+
+#include "messages/NaviTitle.h"
+
+namespace tendril {
+
+void AttentionViewController::viewDidLoad() {
+    view()->setBackgroundColor(platform::Color::white());
+    setNaviTitle(*this, "我关注的");
+}
+
+} // namespace tendril

@@ -1,0 +1,12 @@
+#include "upload/ShareViewController.h"
+
+#include "messages/NaviTitle.h"
+
+namespace tendril {
+
+void ShareViewController::viewDidLoad() {
+    view()->setBackgroundColor(platform::Color::white());
+    setNaviTitle(*this, "拍照");
+}
+
+} // namespace tendril
