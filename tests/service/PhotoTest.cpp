@@ -64,6 +64,38 @@ TEST_F(PhotoTest, UploadStoresPictureThumbnailAndSizes) {
         EXPECT_TRUE(item.contains(key)) << key;
 }
 
+// The client writes its multipart body by hand with a fixed boundary and the field order
+// of its dictionary; the service reads fields by name only.
+TEST_F(PhotoTest, AcceptsTheClientsHandMadeMultipartBody) {
+    Account alice = registerAccount("alice_01");
+    const std::string boundary = "------------0x0x0x0x0x0x0x0x";
+    std::string body;
+    auto text = [&](const std::string& name, const std::string& value) {
+        body += "--" + boundary + "\r\nContent-Disposition: form-data; name=\"" + name + "\"\r\n\r\n" +
+                value + "\r\n";
+    };
+    text("desc", "描述");
+    text("userid", alice.userid);
+    body += "--" + boundary +
+            "\r\nContent-Disposition: form-data; name=\"photo\"; filename=\"image.jpg\"\r\nContent-Type: "
+            "image/jpeg\r\n\r\n" +
+            smallJpeg(100, 80) + "\r\n";
+    text("token", context().config.token);
+    text("shootplace", "");
+    text("sid", alice.sid);
+    text("appid", context().config.appid);
+    text("shoottime", "2012-05-01 10:00:00");
+    body += "--" + boundary + "--\r\n";
+    auto result =
+        client().Post("/api/lssuephoto", body, ("multipart/form-data; boundary=" + boundary).c_str());
+    ASSERT_TRUE(result);
+    JsonValue reply = parse(result->body);
+    ASSERT_EQ(reply["code"].intValue(), 1) << reply["message"].textOr("");
+    JsonValue item = callAs(alice, "getphotolist", {})["searchresult"][0];
+    EXPECT_EQ(item["desc"].textOr(""), "描述");
+    EXPECT_EQ(item["photoswidth"].intValue(), 100);
+}
+
 TEST_F(PhotoTest, OnlyPicturesThatDecodeAreAccepted) {
     Account alice = registerAccount("alice_01");
     std::string jpeg = smallJpeg(64, 64);
