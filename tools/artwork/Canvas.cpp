@@ -105,3 +105,8 @@ void Canvas::text(std::string_view text, double x, double y, double w, double h,
 }
 
 } // namespace tendril::artwork
+
+// Fontconfig keeps its parsed configuration for the life of the process and never frees
+// it; LeakSanitizer builds would otherwise fail every program that lays out text. Weak, so
+// another part of a program may provide the list instead.
+extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }

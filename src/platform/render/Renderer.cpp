@@ -381,3 +381,8 @@ Result<void> writeSnapshot(View& view, const std::filesystem::path& file, double
 }
 
 } // namespace tendril::platform
+
+// Fontconfig keeps its parsed configuration for the life of the process and never frees
+// it; LeakSanitizer builds would otherwise fail every program that draws text. Weak, so
+// another part of a program may provide the list instead.
+extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }

@@ -15,7 +15,7 @@ class Window;
 
 // A screenshot walkthrough for machines without a display: the caller drives the screens
 // (taps, waits) and captures each one; every capture is the window as the shell would show
-// it (status bar included, 2x) written as "NN-name.png" into the folder, and the folder
+// it (status bar included, 2x) written as NN-name.png into the folder, and the folder
 // gets an "index.txt" listing them in order.
 //
 // Main thread only.

@@ -63,6 +63,9 @@ TEST_F(ShellTest, DrawsOnlyWhenSomethingChanged) {
     EXPECT_EQ(backend->framesPresented(), 4);
     nextFrame();
     EXPECT_EQ(backend->framesPresented(), 5) << "the held-back change is drawn a frame later";
+    // Lift the finger: a touch in progress holds the view it started on.
+    backend->inject(ShellEvent::pointer(ShellEvent::Kind::PointerUp, {10, 320}));
+    nextFrame();
 }
 
 TEST_F(ShellTest, DrawNowShowsTheTreeBeforeABlockingCall) {
