@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/View.h"
 
 #include <memory>
@@ -9,7 +10,6 @@
 namespace tendril::platform {
 
 class GestureRecognizer;
-class Keyboard;
 class ViewController;
 
 // The root of a view tree and the place touches enter. Subviews added to the window lie

@@ -3,6 +3,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/LongPressGestureRecognizer.h"
 #include "platform/ui/TextInput.h"
 #include "platform/ui/UiTimers.h"
@@ -46,6 +47,7 @@ ScreenTester::~ScreenTester() {
     AlertQueue::shared().clear();
     window_->tearDown();
     window_.reset();
+    Application::shared().reset();
     while (RunLoop::main().runPending() > 0) {
     }
 }

@@ -1,0 +1,112 @@
+#include "platform/ui/WebView.h"
+#include "platform/ui/testing/ScreenTester.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+using namespace tendril::platform;
+
+namespace {
+
+// Serves pages from a table; answers on a later turn of the run loop, as a network would.
+struct FakeSite {
+    std::map<std::string, WebLoadResult> pages;
+    std::vector<std::string> requested;
+    WebView::Loader loader() {
+        return [this](const std::string& url, WebView::LoadDone done) {
+            requested.push_back(url);
+            auto it = pages.find(url);
+            WebLoadResult result =
+                it != pages.end() ? it->second
+                                  : WebLoadResult{{}, {}, WebError{"NSURLErrorDomain", -1100, "not found"}};
+            RunLoop::main().post([done, result] { done(result); });
+        };
+    }
+};
+
+struct Watcher : WebViewDelegate {
+    std::vector<std::string> calls;
+    std::string refuse;
+    bool webViewShouldStartLoad(WebView&, const std::string& url, WebNavigationType type) override {
+        calls.push_back("should " + url + (type == WebNavigationType::LinkClicked ? " (link)" : ""));
+        return url.find(refuse) == std::string::npos || refuse.empty();
+    }
+    void webViewDidStartLoad(WebView&) override { calls.push_back("start"); }
+    void webViewDidFinishLoad(WebView& web) override { calls.push_back("finish " + web.title()); }
+    void webViewDidFailLoad(WebView&, const WebError& e) override {
+        calls.push_back("fail " + e.domain + " " + std::to_string(e.code));
+    }
+};
+
+} // namespace
+
+TEST(WebViewTest, HtmlTextFinishesAtOnceAndAnswersItsTitle) {
+    ScreenTester screen;
+    Watcher watcher;
+    auto web = std::make_shared<WebView>(Rect{0, 0, 320, 416});
+    web->setDelegate(&watcher);
+    web->loadHTMLString("<html><head><TITLE> 关于 &amp; 帮助 </TITLE></head><body>x</body></html>",
+                        "http://localhost/");
+    EXPECT_EQ(watcher.calls, (std::vector<std::string>{"start", "finish 关于 & 帮助"}));
+    EXPECT_EQ(web->stringByEvaluatingJavaScript("document.title"), "关于 & 帮助");
+    EXPECT_EQ(web->stringByEvaluatingJavaScript("alert(1)"), "");
+}
+
+TEST(WebViewTest, AddressLoadsThroughTheLoaderAndOffersRedirects) {
+    ScreenTester screen;
+    FakeSite site;
+    site.pages["http://auth/login"] = WebLoadResult{{}, "http://app/callback#access_token=abc", std::nullopt};
+    site.pages["http://auth/page"] = WebLoadResult{"<title>授权</title>", {}, std::nullopt};
+    Watcher watcher;
+    auto web = std::make_shared<WebView>(Rect{0, 0, 320, 416});
+    web->setLoader(site.loader());
+    web->setDelegate(&watcher);
+
+    web->loadRequest("http://auth/page");
+    EXPECT_TRUE(web->isLoading());
+    screen.settle();
+    EXPECT_FALSE(web->isLoading());
+    EXPECT_EQ(watcher.calls, (std::vector<std::string>{"should http://auth/page", "start", "finish 授权"}));
+
+    // The screen catches its callback address in should-start and refuses it.
+    watcher.calls.clear();
+    watcher.refuse = "http://app/callback";
+    web->followLink("http://auth/login");
+    screen.settle();
+    EXPECT_EQ(watcher.calls, (std::vector<std::string>{"should http://auth/login (link)", "start",
+                                                       "should http://app/callback#access_token=abc",
+                                                       "fail WebKitErrorDomain 102"}));
+    EXPECT_EQ(site.requested.size(), 2u);
+    EXPECT_EQ(web->title(), "授权");
+}
+
+TEST(WebViewTest, FailureReachesTheDelegateWithDomainAndCode) {
+    ScreenTester screen;
+    FakeSite site;
+    Watcher watcher;
+    auto web = std::make_shared<WebView>(Rect{0, 0, 320, 416});
+    web->setLoader(site.loader());
+    web->setDelegate(&watcher);
+    web->loadRequest("http://nowhere/");
+    screen.settle();
+    EXPECT_EQ(watcher.calls.back(), "fail NSURLErrorDomain -1100");
+}
+
+TEST(WebViewTest, StoppedOrDroppedLoadsNeverCallBack) {
+    ScreenTester screen;
+    FakeSite site;
+    site.pages["http://a/"] = WebLoadResult{"<title>A</title>", {}, std::nullopt};
+    Watcher watcher;
+    auto web = std::make_shared<WebView>(Rect{0, 0, 320, 416});
+    web->setLoader(site.loader());
+    web->setDelegate(&watcher);
+    web->loadRequest("http://a/");
+    web->stopLoading();
+    screen.settle();
+    EXPECT_EQ(watcher.calls, (std::vector<std::string>{"should http://a/", "start"}));
+    web->loadRequest("http://a/");
+    web.reset();
+    screen.settle(); // the answer arrives for a view that has gone
+    EXPECT_EQ(watcher.calls.size(), 4u);
+}
