@@ -123,17 +123,7 @@ void addBabyEndpoints(Api& api) {
                         baby.province, baby.city, baby.birthheight, baby.birthweight, baby.photo,
                         baby.photoSmall);
             baby.id = call.db.lastInsertId();
-            // Families that have this parent's number in their phone book hear about the new diary.
-            auto user = findUser(call.db, call.viewer);
-            if (user && user->mobileStatus == 2) {
-                std::vector<std::int64_t> watchers;
-                Statement& rows = call.db.query(
-                    "SELECT DISTINCT userid FROM phonebook WHERE normalized = ? AND userid <> ?",
-                    user->mobile, call.viewer);
-                while (rows.step()) watchers.push_back(rows.integer(0));
-                for (std::int64_t watcher : watchers)
-                    addNotice(call.context, watcher, contactStartedNotice, call.viewer, 0);
-            }
+            announceDiary(call.context, call.viewer);
         }
         JsonValue reply = success();
         reply.set("babyid", number(baby.id));

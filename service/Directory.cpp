@@ -2,6 +2,8 @@
 
 #include "CalendarText.h"
 
+#include <vector>
+
 namespace tendril::service {
 
 namespace {
@@ -124,6 +126,18 @@ void addNotice(ServiceContext& context, std::int64_t userid, int type, std::int6
     context.db.run("INSERT INTO notices(userid, type, fromuid, photoid, source, created) VALUES(?, ?, "
                    "NULLIF(?, 0), NULLIF(?, 0), ?, ?)",
                    userid, type, fromuid, photoid, source, context.nowText());
+}
+
+void announceDiary(ServiceContext& context, std::int64_t userid) {
+    auto user = findUser(context.db, userid);
+    if (!user || user->mobileStatus != 2 || !findBaby(context.db, userid)) return;
+    std::vector<std::int64_t> watchers;
+    Statement& rows = context.db.query(
+        "SELECT DISTINCT b.userid FROM phonebook b WHERE b.normalized = ? AND b.userid <> ? AND NOT EXISTS "
+        "(SELECT 1 FROM notices n WHERE n.userid = b.userid AND n.fromuid = ? AND n.type = ?)",
+        user->mobile, userid, userid, static_cast<int>(contactStartedNotice));
+    while (rows.step()) watchers.push_back(rows.integer(0));
+    for (std::int64_t watcher : watchers) addNotice(context, watcher, contactStartedNotice, userid, 0);
 }
 
 std::string normalisedGender(std::string_view gender) { return gender == "male" ? "male" : "female"; }

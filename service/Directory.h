@@ -54,6 +54,11 @@ enum NoticeType { contactStartedNotice = 1, newFanNotice = 2, likedNotice = 3, f
 void addNotice(ServiceContext& context, std::int64_t userid, int type, std::int64_t fromuid,
                std::int64_t photoid, int source = 0);
 
+// Tells the families who have this parent's verified number in their phone book that the
+// parent keeps a diary now (once per family); called when the baby profile is created and
+// when a number is verified.
+void announceDiary(ServiceContext& context, std::int64_t userid);
+
 // "male" or "female"; anything else becomes "female" as the client reads it.
 std::string normalisedGender(std::string_view gender);
 

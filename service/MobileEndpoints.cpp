@@ -90,6 +90,7 @@ void addMobileEndpoints(Api& api) {
         call.db.run("DELETE FROM verify_codes WHERE userid = ?", call.viewer);
         setBinding(call.db, call.viewer, mobile, 2);
         call.context.developmentCodes.erase(mobile);
+        announceDiary(call.context, call.viewer);
         return success();
     });
 

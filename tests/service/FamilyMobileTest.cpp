@@ -127,6 +127,19 @@ TEST_F(FamilyMobileTest, ANewDiaryOfAContactIsNoticed) {
     EXPECT_EQ(notice["babyname"].textOr(""), "新宝宝");
 }
 
+TEST_F(FamilyMobileTest, VerifyingTheNumberOfAnExistingDiaryIsNoticedOnce) {
+    Account alice = registerAccount("alice_01");
+    Account parent = registerAccount("parent01");
+    callAs(alice, "uploadphonebook", {{"phonebook", R"([{"name":"老朋友","mobile":"13900000006"}])"}});
+    bind(parent, "13900000006");
+    callAs(parent, "deletebindmobile", {});
+    bind(parent, "13900000006");
+    JsonValue notices = callAs(alice, "getnoticelistbyuser", {});
+    EXPECT_EQ(notices["total"].intValue(), 1);
+    EXPECT_EQ(notices["searchresult"][0]["type"].intValue(), 1);
+    EXPECT_EQ(notices["searchresult"][0]["userid"].textOr(""), parent.userid);
+}
+
 TEST_F(FamilyMobileTest, FeedbackThreadStartsWithItsFirstPost) {
     Account alice = registerAccount("alice_01");
     auto feedbackList = [&] {
