@@ -185,12 +185,6 @@ JsonValue::JsonValue(const JsonValue& other) noexcept
     if (payload_) payload_->references.fetch_add(1, std::memory_order_relaxed);
 }
 
-JsonValue::JsonValue(JsonValue&& other) noexcept
-    : kind_(other.kind_), smallLength_(other.smallLength_), payload_(std::exchange(other.payload_, nullptr)) {
-    std::memcpy(small_, other.small_, smallCapacity);
-    other.kind_ = Kind::None;
-}
-
 JsonValue& JsonValue::operator=(const JsonValue& other) noexcept {
     if (this != &other) {
         JsonValue copy(other);
@@ -198,20 +192,6 @@ JsonValue& JsonValue::operator=(const JsonValue& other) noexcept {
     }
     return *this;
 }
-
-JsonValue& JsonValue::operator=(JsonValue&& other) noexcept {
-    if (this != &other) {
-        release();
-        kind_ = other.kind_;
-        smallLength_ = other.smallLength_;
-        std::memcpy(small_, other.small_, smallCapacity);
-        payload_ = std::exchange(other.payload_, nullptr);
-        other.kind_ = Kind::None;
-    }
-    return *this;
-}
-
-JsonValue::~JsonValue() { release(); }
 
 // Dropping the last reference to a deeply nested value must not recurse once per level
 // (a parse with no depth limit can build millions of levels), so containers hand their

@@ -3,6 +3,7 @@
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <optional>
 #include <span>
@@ -35,10 +36,20 @@ public:
 
     JsonValue() noexcept = default;
     JsonValue(const JsonValue& other) noexcept;
-    JsonValue(JsonValue&& other) noexcept;
+    JsonValue(JsonValue&& other) noexcept { takeFrom(other); }
     JsonValue& operator=(const JsonValue& other) noexcept;
-    JsonValue& operator=(JsonValue&& other) noexcept;
-    ~JsonValue();
+    JsonValue& operator=(JsonValue&& other) noexcept {
+        if (this != &other) {
+            if (payload_) release();
+            takeFrom(other);
+        }
+        return *this;
+    }
+    // Moves and the destruction of scalars stay inline: the parser moves every value it
+    // reads at least twice.
+    ~JsonValue() {
+        if (payload_) release();
+    }
 
     static JsonValue null();
     static JsonValue boolean(bool value);
@@ -105,11 +116,19 @@ public:
     friend bool operator==(const JsonValue& left, const JsonValue& right);
 
 private:
-    static constexpr std::size_t smallCapacity = 14;
+    static constexpr std::size_t smallCapacity = 22;
 
     static JsonValue makeText(Kind kind, std::string_view text);
     const JsonValue& element(std::size_t index) const;
     void release() noexcept;
+    void takeFrom(JsonValue& other) noexcept {
+        kind_ = other.kind_;
+        smallLength_ = other.smallLength_;
+        std::memcpy(small_, other.small_, smallCapacity);
+        payload_ = other.payload_;
+        other.payload_ = nullptr;
+        other.kind_ = Kind::None;
+    }
     void makeUnique();
     detail::JsonPayload* ensureContainer(Kind kind);
 
