@@ -99,6 +99,7 @@ void Renderer::drawView(cairo_t* cr, View& view, bool root) {
         drawView(cr, *subview, false);
         cairo_restore(cr);
     }
+    drawAccessory(cr, view, layer);
     cairo_restore(cr);
 
     if (auto* scroll = dynamic_cast<ScrollView*>(&view)) drawScrollIndicators(cr, *scroll, bounds);
@@ -119,6 +120,7 @@ void Renderer::drawView(cairo_t* cr, View& view, bool root) {
 }
 
 void Renderer::drawContent(cairo_t* cr, View& view, Rect layer) {
+    if (drawControl(cr, view, layer)) return;
     if (auto* label = dynamic_cast<Label*>(&view)) {
         drawLabel(cr, *label, layer);
     } else if (auto* image = dynamic_cast<ImageView*>(&view)) {

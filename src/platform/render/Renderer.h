@@ -57,6 +57,9 @@ public:
 private:
     void drawView(cairo_t* cr, View& view, bool root);
     void drawContent(cairo_t* cr, View& view, Rect bounds);
+    // Controls.cpp: answers true when the view was drawn completely.
+    bool drawControl(cairo_t* cr, View& view, Rect bounds);
+    void drawAccessory(cairo_t* cr, View& view, Rect bounds);
     void drawLabel(cairo_t* cr, const Label& label, Rect bounds);
     void drawImageView(cairo_t* cr, ImageView& view, Rect bounds);
     void drawTextField(cairo_t* cr, const TextField& field, Rect bounds);
