@@ -87,29 +87,27 @@ std::string recommendations(Sqlite& db, const std::string& base) {
 
 // Checks a password with the per-account attempt limit. Shared with family linking,
 // which signs in with another account's credentials.
-std::optional<std::string> checkCredentials(ServiceContext& context, const std::string& username,
+std::optional<std::string> checkCredentials(Call& call, const std::string& username,
                                             const std::string& password, std::int64_t& userid) {
-    Statement& row = context.db.query(
-        "SELECT id, password_hash, failed_logins, locked_until FROM users WHERE username = ?", username);
+    ServiceContext& context = call.context;
+    Statement& row =
+        context.db.query("SELECT id, password_hash, locked_until FROM users WHERE username = ?", username);
     if (!row.step()) return "用户名或密码错误";
     userid = row.integer(0);
     std::string hash = row.text(1);
-    std::int64_t failed = row.integer(2);
-    double lockedUntil = row.real(3);
-    double now = platform::Date::now().secondsSince1970;
-    if (lockedUntil > now) return "密码错误次数太多，请稍后再试";
-    if (!verifyPassword(hash, password)) {
-        failed += 1;
-        if (failed >= context.config.loginAttemptLimit) {
-            context.db.run("UPDATE users SET failed_logins = 0, locked_until = ? WHERE id = ?",
-                           now + context.config.loginLockSeconds, userid);
-            platform::logWarning("account ", userid, " locked after ", failed, " failed sign-ins");
-        } else {
-            context.db.run("UPDATE users SET failed_logins = ? WHERE id = ?", failed, userid);
-        }
-        return "用户名或密码错误";
+    if (row.real(2) > platform::Date::now().secondsSince1970) return "密码错误次数太多，请稍后再试";
+    bool matches = call.unlocked([&] { return verifyPassword(hash, password); });
+    if (matches) return std::nullopt;
+    // Counted in the database, so attempts running side by side cannot undercount.
+    context.db.run("UPDATE users SET failed_logins = failed_logins + 1 WHERE id = ?", userid);
+    std::int64_t failed =
+        context.db.scalar("SELECT failed_logins FROM users WHERE id = ?", userid).value_or(0);
+    if (failed >= context.config.loginAttemptLimit) {
+        context.db.run("UPDATE users SET failed_logins = 0, locked_until = ? WHERE id = ?",
+                       platform::Date::now().secondsSince1970 + context.config.loginLockSeconds, userid);
+        platform::logWarning("account ", userid, " locked after ", failed, " failed sign-ins");
     }
-    return std::nullopt;
+    return "用户名或密码错误";
 }
 
 void addAccountEndpoints(Api& api) {
@@ -119,8 +117,7 @@ void addAccountEndpoints(Api& api) {
         if (username.empty()) return failure("用户名不能为空，请输入");
         if (password.empty()) return failure("密码不能为空，请输入");
         std::int64_t userid = 0;
-        if (auto problem = checkCredentials(call.context, username, password, userid))
-            return failure(*problem);
+        if (auto problem = checkCredentials(call, username, password, userid)) return failure(*problem);
         return signedIn(call.context, userid);
     });
 
@@ -188,8 +185,8 @@ void addAccountEndpoints(Api& api) {
         auto identity = qqIdentityForToken(call.context, call.field("accessToken"));
         if (!identity || identity->openid != call.field("openid")) return failure("QQ授权已失效，请重新登录");
         std::int64_t userid = 0;
-        if (auto problem = checkCredentials(call.context, trimmed(call.field("username")),
-                                            call.field("password"), userid))
+        if (auto problem =
+                checkCredentials(call, trimmed(call.field("username")), call.field("password"), userid))
             return failure(*problem);
         auto other = call.db.scalar("SELECT id FROM users WHERE qq_openid = ?", identity->openid);
         if (other && *other != userid) return failure("该QQ已绑定其他账号");

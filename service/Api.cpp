@@ -38,7 +38,8 @@ void Api::add(std::string_view name, Access access, Handler handler, std::string
         Call call(request, context);
         JsonValue reply;
         {
-            std::lock_guard lock(context.mutex);
+            std::unique_lock lock(context.mutex);
+            call.setLock(&lock);
             try {
                 if (!constantTimeEqual(call.field("appid"), context.config.appid) ||
                     !constantTimeEqual(call.field("token"), context.config.token)) {

@@ -3,6 +3,7 @@
 #include "ServiceContext.h"
 
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,8 +34,24 @@ public:
     // A file part of a multipart form; none when missing or empty.
     const httplib::MultipartFormData* file(std::string_view name) const;
 
+    // Runs slow work that touches no shared state (password hashing) with the context's
+    // lock released, so one sign-in does not stall every other call. Whatever was read
+    // before may have changed when it returns.
+    template <typename Work> auto unlocked(Work work) {
+        struct Relock {
+            std::unique_lock<std::mutex>* lock;
+            ~Relock() {
+                if (lock) lock->lock();
+            }
+        } relock{lock_ && lock_->owns_lock() ? lock_ : nullptr};
+        if (relock.lock) relock.lock->unlock();
+        return work();
+    }
+    void setLock(std::unique_lock<std::mutex>* lock) { lock_ = lock; }
+
 private:
     const httplib::Request& request_;
+    std::unique_lock<std::mutex>* lock_ = nullptr;
 };
 
 std::optional<std::int64_t> parseId(std::string_view text);

@@ -11,6 +11,7 @@ class Server;
 namespace tendril::service {
 
 class Api;
+class Call;
 struct ServiceContext;
 
 // Each family of endpoints registers its routes here.
@@ -26,7 +27,8 @@ void addSettingsEndpoints(Api& api);
 
 // Checks a user name and password, counting failures against the account's attempt
 // limit. Answers the reason of a refusal, or none with `userid` set.
-std::optional<std::string> checkCredentials(ServiceContext& context, const std::string& username,
+// The password check runs with the context's lock released.
+std::optional<std::string> checkCredentials(Call& call, const std::string& username,
                                             const std::string& password, std::int64_t& userid);
 
 // Plain GET routes: picture files, the emulated QQ platform and application store, the

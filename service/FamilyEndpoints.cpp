@@ -35,12 +35,12 @@ void addFamilyEndpoints(Api& api) {
 
     // Linking needs the other account's password, so nobody links an account they do not hold.
     api.add("addfamilyuser", Access::Owner, [](Call& call) {
+        std::int64_t member = 0;
+        if (auto problem =
+                checkCredentials(call, trimmed(call.field("username")), call.field("password"), member))
+            return failure(*problem);
         std::int64_t owner = familyOwner(call.db, call.viewer);
         if (owner != call.viewer) return failure("只有管理员可以添加家庭账号");
-        std::int64_t member = 0;
-        if (auto problem = checkCredentials(call.context, trimmed(call.field("username")),
-                                            call.field("password"), member))
-            return failure(*problem);
         if (member == call.viewer) return failure("不能添加自己");
         if (call.db.scalar("SELECT 1 FROM family WHERE memberid = ? OR ownerid = ?", member, member))
             return failure("该账号已属于一个家庭");

@@ -1,5 +1,7 @@
 #include "ServiceFixture.h"
 
+#include <thread>
+
 namespace tendril::service::testing {
 namespace {
 
@@ -79,6 +81,23 @@ TEST_F(AccountTest, WrongPasswordsLockTheAccountForAWhile) {
     JsonValue locked = call("login", {{"username", "alice_01"}, {"password", "secret99"}});
     EXPECT_EQ(locked["code"].intValue(), 0);
     EXPECT_EQ(locked["message"].textOr(""), "密码错误次数太多，请稍后再试");
+}
+
+TEST_F(AccountTest, ParallelWrongPasswordsAreAllCounted) {
+    registerAccount("alice_01", false);
+    std::vector<std::thread> attackers;
+    for (int i = 0; i < 6; ++i) {
+        attackers.emplace_back([this] {
+            httplib::Client own("127.0.0.1", port());
+            httplib::Params params{{"appid", context().config.appid},
+                                   {"token", context().config.token},
+                                   {"username", "alice_01"},
+                                   {"password", "wrong-one"}};
+            own.Post("/api/login", params);
+        });
+    }
+    for (std::thread& attacker : attackers) attacker.join();
+    EXPECT_EQ(call("login", {{"username", "alice_01"}, {"password", "secret99"}})["code"].intValue(), 0);
 }
 
 TEST_F(AccountTest, EmptyFieldsAndUnknownUsersFail) {
