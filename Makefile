@@ -3,6 +3,10 @@
 
 JOBS ?= $(shell nproc)
 
+# Let ccache share objects between clones of the tree (CI builds in a fresh clone).
+export CCACHE_BASEDIR := $(CURDIR)
+export CCACHE_NOHASHDIR := 1
+
 .PHONY: run test deps dev asan release format clean
 
 deps:
