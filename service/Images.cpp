@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <jerror.h>
 #include <jpeglib.h>
 #include <png.h>
 
@@ -15,13 +16,20 @@ namespace {
 struct JpegError {
     jpeg_error_mgr manager;
     std::jmp_buf jump;
+    bool truncated;
 };
 
 void jpegFail(j_common_ptr info) {
     auto* error = reinterpret_cast<JpegError*>(info->err);
     std::longjmp(error->jump, 1);
 }
-void jpegSilence(j_common_ptr, int) {}
+// Warnings are not printed. A stream that ends early still yields rows (libjpeg pads
+// them) and is refused; other warnings (stray bytes between markers, as some cameras
+// write) do not make a picture unreadable.
+void jpegWarning(j_common_ptr info, int level) {
+    auto* error = reinterpret_cast<JpegError*>(info->err);
+    if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF) error->truncated = true;
+}
 
 // libjpeg reports errors by longjmp; nothing with a destructor lives between setjmp and
 // the calls that may jump, which is why the pixel buffer is sized before decoding starts.
@@ -30,7 +38,8 @@ bool decodeJpeg(std::string_view bytes, std::int64_t maxPixels, RgbImage& out) {
     JpegError error;
     info.err = jpeg_std_error(&error.manager);
     error.manager.error_exit = jpegFail;
-    error.manager.emit_message = jpegSilence;
+    error.manager.emit_message = jpegWarning;
+    error.truncated = false;
     if (setjmp(error.jump)) {
         jpeg_destroy_decompress(&info);
         return false;
@@ -55,11 +64,9 @@ bool decodeJpeg(std::string_view bytes, std::int64_t maxPixels, RgbImage& out) {
             out.pixels.data() + static_cast<std::size_t>(info.output_scanline) * out.width * 3;
         jpeg_read_scanlines(&info, &row, 1);
     }
-    // A stream that ends early still yields rows (libjpeg pads them); count it as corrupt.
-    bool complete = info.err->num_warnings == 0;
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
-    return complete;
+    return !error.truncated;
 }
 
 bool decodePng(std::string_view bytes, std::int64_t maxPixels, RgbImage& out) {

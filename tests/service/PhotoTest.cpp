@@ -99,12 +99,16 @@ TEST_F(PhotoTest, AcceptsTheClientsHandMadeMultipartBody) {
 TEST_F(PhotoTest, OnlyPicturesThatDecodeAreAccepted) {
     Account alice = registerAccount("alice_01");
     std::string jpeg = smallJpeg(64, 64);
+    // Stray bytes before a marker, as some cameras write, only make libjpeg warn.
+    std::string stray = jpeg;
+    stray.insert(stray.find("\xFF\xDB"), std::string("\0\0", 2));
     struct Case {
         const char* name;
         std::string bytes;
         bool accepted;
     } cases[] = {
         {"jpeg", jpeg, true},
+        {"jpeg with stray bytes", stray, true},
         {"png", smallPng(30, 20), true},
         {"text", "hello, this is not a picture", false},
         {"truncated jpeg", jpeg.substr(0, jpeg.size() / 2), false},
@@ -116,7 +120,7 @@ TEST_F(PhotoTest, OnlyPicturesThatDecodeAreAccepted) {
         EXPECT_EQ(reply["code"].intValue() == 1, c.accepted) << c.name << ": " << reply["message"].textOr("");
     }
     EXPECT_EQ(upload(alice, "lssuephoto", {{"shoottime", "2012-05-01"}}, "", "")["code"].intValue(), 0);
-    EXPECT_EQ(callAs(alice, "getphotolist", {})["total"].intValue(), 2);
+    EXPECT_EQ(callAs(alice, "getphotolist", {})["total"].intValue(), 3);
 }
 
 TEST_F(PhotoTest, ListsArePagedNewestShotFirst) {
