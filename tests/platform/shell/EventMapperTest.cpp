@@ -1,6 +1,8 @@
 #include "platform/shell/EventMapper.h"
 #include "platform/shell/SdlBackend.h"
 
+#include "platform/graphics/CairoImage.h"
+
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Button.h"
@@ -10,6 +12,8 @@
 #include "platform/ui/Window.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 using namespace tendril::platform;
 using Kind = ShellEvent::Kind;
@@ -178,6 +182,29 @@ TEST(SdlTranslation, WindowPixelsBecomePointsAndKeysBecomeShellKeys) {
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     EXPECT_EQ(translateSdlEvent(quit, 2)->kind, Kind::Quit);
+}
+
+TEST(SdlBackendTest, OpensPresentsAndPollsOnTheDummyDriver) {
+    // The dummy driver needs no display; it is what CI has.
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    SdlBackend backend(2);
+    auto opened = backend.open(640, 960, "Tendril test");
+    if (!opened) GTEST_SKIP() << "SDL's dummy video driver is not available: " << opened.error().message;
+    CairoSurface frame(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 640, 960));
+    backend.present(frame.get());
+    backend.setTextInput(true);
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    std::snprintf(text.text.text, sizeof text.text.text, "%s", "好");
+    ASSERT_EQ(SDL_PushEvent(&text), 1);
+    std::optional<ShellEvent> typed;
+    for (int i = 0; i < 10 && !typed; ++i) {
+        auto event = backend.poll();
+        if (event && event->kind == Kind::Text) typed = event;
+    }
+    ASSERT_TRUE(typed.has_value()) << "a queued SDL event comes out of poll()";
+    EXPECT_EQ(typed->text, "好");
+    backend.setTextInput(false);
 }
 
 } // namespace
