@@ -47,12 +47,13 @@ public:
     // The area a screen's view fills: below the bar when it is shown.
     Rect contentFrame();
 
-protected:
-    void loadView() override;
     void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
     void viewDidDisappear(bool animated) override;
+
+protected:
+    void loadView() override;
 
 private:
     void adopt(const std::shared_ptr<ViewController>& controller);

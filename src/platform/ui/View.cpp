@@ -86,7 +86,6 @@ void View::setTransform(AffineTransform transform) {
 void View::setHidden(bool hidden) {
     if (hidden == hidden_) return;
     hidden_ = hidden;
-    if (hidden) endEditing();
 }
 
 void View::setAlpha(double alpha) {

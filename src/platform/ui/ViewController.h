@@ -59,14 +59,17 @@ public:
 
     Responder* nextResponder() const override;
 
-protected:
-    // Builds the view; the default is an empty white view of 320 × 460.
-    virtual void loadView();
-    virtual void viewDidLoad() {}
+    // The appearance calls. Containers drive them through begin/endAppearance; a screen
+    // that keeps stacks of its own (a tab controller) may also call them directly.
     virtual void viewWillAppear(bool /*animated*/) {}
     virtual void viewDidAppear(bool /*animated*/) {}
     virtual void viewWillDisappear(bool /*animated*/) {}
     virtual void viewDidDisappear(bool /*animated*/) {}
+
+protected:
+    // Builds the view; the default is an empty white view of 320 × 460.
+    virtual void loadView();
+    virtual void viewDidLoad() {}
 
 private:
     enum class Appearance { Disappeared, Appearing, Appeared, Disappearing };

@@ -1,6 +1,7 @@
 #include "platform/ui/Window.h"
 
 #include "platform/foundation/RunLoop.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/ViewController.h"
@@ -30,6 +31,12 @@ void Window::makeKeyAndVisible() {
 bool Window::isKeyWindow() const { return keySlot().lock().get() == this; }
 
 std::shared_ptr<Window> Window::keyWindow() { return keySlot().lock(); }
+
+Rect Window::applicationFrame() const {
+    Rect b = bounds();
+    if (Application::shared().isStatusBarHidden()) return b;
+    return {0, Application::statusBarHeight, b.width(), b.height() - Application::statusBarHeight};
+}
 
 void Window::setRootViewController(const std::shared_ptr<ViewController>& controller) {
     if (rootViewController_ == controller) return;

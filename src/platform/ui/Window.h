@@ -30,6 +30,10 @@ public:
     static std::shared_ptr<Window> keyWindow();
 
     // The controller whose view fills the window (below the window's other subviews).
+    // The area below the status bar (all of the window while the bar is hidden). The root
+    // and presented screens fill the whole window; the status bar is drawn over it.
+    Rect applicationFrame() const;
+
     void setRootViewController(const std::shared_ptr<ViewController>& controller);
     ViewController* rootViewController() const { return rootViewController_.get(); }
     std::shared_ptr<ViewController> rootViewControllerShared() const { return rootViewController_; }

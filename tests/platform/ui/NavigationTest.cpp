@@ -1,3 +1,4 @@
+#include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/testing/ScreenTester.h"
 
@@ -66,6 +67,8 @@ TEST(NavigationTest, PushAndPopTellTheDelegateAndTheAppearanceCalls) {
     EXPECT_EQ(log[4], "home didDisappear(animated)");
     EXPECT_EQ(log[5], "detail didAppear(animated)");
     EXPECT_EQ(log[6], "delegate didShow detail");
+    // The stack fills the window; the screen sits below the navigation bar.
+    EXPECT_EQ(nav->view()->frame(), (Rect{0, 0, 320, 480}));
     EXPECT_EQ(detail->view()->frame(), (Rect{0, 44, 320, 436}));
     EXPECT_FALSE(home->view()->window());
 
@@ -164,4 +167,11 @@ TEST(NavigationTest, ModalPresentationCoversTheWindowUntilDismissed) {
     EXPECT_EQ(root->modalViewController(), nullptr);
     EXPECT_FALSE(modal->view()->window());
     EXPECT_EQ(log, (Log{"modal willDisappear", "root willAppear", "modal didDisappear", "root didAppear"}));
+}
+
+TEST(NavigationTest, ApplicationFrameLeavesRoomForTheStatusBar) {
+    ScreenTester screen;
+    EXPECT_EQ(screen.window().applicationFrame(), (Rect{0, 20, 320, 460}));
+    Application::shared().setStatusBarHidden(true);
+    EXPECT_EQ(screen.window().applicationFrame(), (Rect{0, 0, 320, 480}));
 }
