@@ -37,6 +37,9 @@ struct JsonArrayPayload : JsonPayload {
 struct JsonObjectPayload : JsonPayload {
     std::vector<JsonValue::Entry> entries;
     std::vector<std::uint32_t> slots; // position + 1, 0 for a free slot; empty while small
+    // While small: one bit per key signature, so a key whose bit is unset is new without
+    // comparing it against every member.
+    std::uint64_t keyBits = 0;
 
     const JsonValue* find(std::string_view key) const;
     // Adds the member, or replaces the value of an existing one in its place.

@@ -15,6 +15,17 @@
 namespace tendril {
 namespace detail {
 
+namespace {
+
+std::uint64_t keySignature(std::string_view key) {
+    std::size_t mix = key.size() * 31;
+    if (!key.empty())
+        mix += static_cast<unsigned char>(key.front()) * 7u + static_cast<unsigned char>(key.back());
+    return std::uint64_t{1} << (mix & 63);
+}
+
+} // namespace
+
 std::size_t JsonObjectPayload::slotOf(std::string_view key) const {
     std::size_t mask = slots.size() - 1;
     std::size_t slot = std::hash<std::string_view>{}(key)&mask;
@@ -40,12 +51,16 @@ const JsonValue* JsonObjectPayload::find(std::string_view key) const {
 
 void JsonObjectPayload::insertOrAssign(std::string&& key, JsonValue&& value) {
     if (slots.empty()) {
-        for (auto& entry : entries) {
-            if (entry.first == key) {
-                entry.second = std::move(value);
-                return;
+        std::uint64_t bit = keySignature(key);
+        if ((keyBits & bit) != 0) {
+            for (auto& entry : entries) {
+                if (entry.first == key) {
+                    entry.second = std::move(value);
+                    return;
+                }
             }
         }
+        keyBits |= bit;
         entries.emplace_back(std::move(key), std::move(value));
         if (entries.size() > linearLimit) rebuildIndex(64);
         return;
@@ -367,6 +382,7 @@ void JsonValue::makeUnique() {
         const auto* source = static_cast<const JsonObjectPayload*>(payload_);
         object->entries = source->entries;
         object->slots = source->slots;
+        object->keyBits = source->keyBits;
         copy = object.release();
     } else {
         return; // texts are never changed in place, so sharing them is always fine

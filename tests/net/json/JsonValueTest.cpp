@@ -73,15 +73,19 @@ TEST(JsonValueTest, ObjectKeepsInsertionOrderAndLastValueOfARepeatedKey) {
     EXPECT_EQ(order, "b2a1cx");
 }
 
-TEST(JsonValueTest, LargeObjectsFindEveryKeyAndReplaceRepeatedOnes) {
-    JsonValue object;
-    for (int round = 0; round < 2; ++round)
-        for (int i = 0; i < 1000; ++i)
-            object.set("key" + std::to_string(i), JsonValue::number(i + round * 10000));
-    ASSERT_EQ(object.size(), 1000u);
-    for (int i = 0; i < 1000; ++i) ASSERT_EQ(object["key" + std::to_string(i)].intValue(), i + 10000);
-    EXPECT_EQ(object.entries()[0].first, "key0");
-    EXPECT_TRUE(object["key1000"].isNone());
+TEST(JsonValueTest, ObjectsOfAnySizeFindEveryKeyAndReplaceRepeatedOnes) {
+    // Small objects are searched linearly behind a signature filter, large ones by index.
+    for (int count : {2, 20, 24, 25, 1000}) {
+        SCOPED_TRACE(count);
+        JsonValue object;
+        for (int round = 0; round < 2; ++round)
+            for (int i = 0; i < count; ++i)
+                object.set("key" + std::to_string(i), JsonValue::number(i + round * 10000));
+        ASSERT_EQ(object.size(), static_cast<std::size_t>(count));
+        for (int i = 0; i < count; ++i) ASSERT_EQ(object["key" + std::to_string(i)].intValue(), i + 10000);
+        EXPECT_EQ(object.entries()[0].first, "key0");
+        EXPECT_TRUE(object["key" + std::to_string(count)].isNone());
+    }
 }
 
 TEST(JsonValueTest, CopiesShareUntilOneIsChanged) {
