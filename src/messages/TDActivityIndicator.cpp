@@ -101,28 +101,39 @@ void TDActivityIndicator::showDeferred(const std::optional<std::string>& text) {
 
 void TDActivityIndicator::show() {
     auto key = Window::keyWindow();
+    double fade = 0.3;
     if (superview() == nullptr) {
         if (!key) return;
         key->addSubview(shared_from_this());
-        Animation::animate(0.3, [this] { setAlpha(1); });
+        Animation::animate(fade, [this] { setAlpha(1); });
     } else {
         AnimationOptions options;
-        options.duration = 0.1;
+        options.duration = fade = 0.1;
         options.beginFromCurrentState = true;
         Animation::animate(options, [this] { setAlpha(1); });
     }
+    const double now = Clock::shared()->monotonicSeconds();
+    fadeEndsAt_ = now + fade;
+    lastDrawnAt_ = -1;
+    lastStepAt_ = -1;
     drawWhileFading();
 }
 
-// Draws the window now, and again each time the main loop comes round while the fade
-// runs: inside a synchronous call that is on each of the call's polls, so the indicator
-// fades in although the main thread is blocked. A clock that stands still (a test's
-// virtual clock) ends the chain, as does the fade finishing.
+// Draws the window now, and again at most once a display frame each time the main loop
+// comes round until the fade is over: inside a synchronous call that is on the call's
+// polls, so the indicator fades in although the main thread is blocked (the fade's own
+// completion is a timer, which cannot fire there). A clock that stands still (a test's
+// virtual clock) ends the chain too, as posted work would otherwise run forever.
 void TDActivityIndicator::drawWhileFading() {
-    Display::shared().drawNow();
-    double now = Clock::shared()->monotonicSeconds();
-    if (!hasRunningAnimations() || now == lastDrawnAt_ || superview() == nullptr) return;
-    lastDrawnAt_ = now;
+    if (superview() == nullptr) return;
+    const double now = Clock::shared()->monotonicSeconds();
+    const bool fadeOver = now >= fadeEndsAt_;
+    if (lastDrawnAt_ < 0 || now - lastDrawnAt_ >= frameInterval || fadeOver) {
+        lastDrawnAt_ = now;
+        Display::shared().drawNow();
+    }
+    if (fadeOver || now == lastStepAt_) return;
+    lastStepAt_ = now;
     std::weak_ptr<View> weak = weak_from_this();
     RunLoop::main().post([weak] {
         if (auto self = weak.lock()) static_cast<TDActivityIndicator&>(*self).drawWhileFading();

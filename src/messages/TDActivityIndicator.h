@@ -57,7 +57,10 @@ private:
 
     std::shared_ptr<platform::Label> subMessageLabel_;
     std::shared_ptr<ActivitySpinner> spinner_;
+    static constexpr double frameInterval = 1.0 / 60;
+    double fadeEndsAt_ = 0;
     double lastDrawnAt_ = -1;
+    double lastStepAt_ = -1;
 };
 
 // The turn that keeps the indicator upright on a device held in `orientation` (portrait

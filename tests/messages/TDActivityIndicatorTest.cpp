@@ -115,6 +115,24 @@ TEST_F(TDActivityIndicatorTest, TheDisplayIsDrawnBeforeABlockingCallReturns) {
     EXPECT_GE(framesWithIndicator, 1);
 }
 
+TEST_F(TDActivityIndicatorTest, KeepsDrawingTheFadeWhileTheMainThreadIsBlocked) {
+    std::vector<double> drawnAlphas;
+    Display::shared().setDrawHandler([&] {
+        if (auto indicator = TDActivityIndicator::existingIndicator(); indicator && indicator->window())
+            drawnAlphas.push_back(indicator->presentationAlpha());
+    });
+    TDActivityIndicator::currentIndicator()->displayActivity();
+    // A blocked main thread: time passes, posted work runs on each poll, timers never fire.
+    for (int poll = 0; poll < 40; ++poll) {
+        screen_.clock().advance(0.02);
+        RunLoop::main().runPending(RunLoopMode::Private);
+    }
+    ASSERT_GE(drawnAlphas.size(), 10u) << "about one frame per poll during the 0.3 s fade";
+    EXPECT_LE(drawnAlphas.size(), 17u) << "and nothing once the fade is over";
+    EXPECT_LT(drawnAlphas.front(), 0.1);
+    EXPECT_DOUBLE_EQ(drawnAlphas.back(), 1.0);
+}
+
 TEST(IndicatorTurn, FollowsTheDeviceOrientation) {
     EXPECT_EQ(indicatorTurn(IndicatorOrientation::Portrait), 0);
     EXPECT_EQ(indicatorTurn(IndicatorOrientation::LandscapeRight), -std::numbers::pi / 2);

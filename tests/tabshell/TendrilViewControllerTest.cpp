@@ -42,7 +42,9 @@ TEST_F(TabShellTest, BuildsTheBarAndTheFiveStacks) {
     open();
     View* bar = tabs_->tabView();
     ASSERT_NE(bar, nullptr);
-    EXPECT_EQ(bar->frame(), (Rect{0, 480 - 61, 320, 61}));
+    const double height = tabs_->view()->bounds().height();
+    EXPECT_EQ(bar->frame(), (Rect{0, height - 61, 320, 61}));
+    EXPECT_EQ(bar->convertRectTo(bar->bounds(), nullptr).maxY(), screen_.window().bounds().height());
     EXPECT_EQ(bar->tag(), 11);
     EXPECT_TRUE(screen_.isVisible(*bar));
     auto* background = dynamic_cast<ImageView*>(bar->viewWithTag(tabbar::backgroundTag));
@@ -80,12 +82,14 @@ TEST_F(TabShellTest, BuildsTheBarAndTheFiveStacks) {
         EXPECT_EQ(barPicture->imageName(), "bar_bg.png");
         EXPECT_EQ(barPicture->frame(), stack.navigationBar().bounds());
         EXPECT_EQ(stack.navigationBar().frame().y(), 0);
-        EXPECT_EQ(stack.view()->frame(), (Rect{0, 0, 320, 480}));
         ASSERT_EQ(stack.viewControllers().size(), 1u);
         EXPECT_STREQ(stack.topViewController()->className(), tab.root.c_str());
         EXPECT_EQ(titleOf(*stack.topViewController()), tab.title);
         // Only the selected stack is in the view, under the bar.
         EXPECT_EQ(stack.view()->superview() != nullptr, tab.tab == 1);
+        if (tab.tab == 1) {
+            EXPECT_EQ(stack.view()->frame(), tabs_->view()->bounds());
+        }
     }
     EXPECT_NE(screen_.viewWithText("我的"), nullptr);
 }
@@ -98,6 +102,7 @@ TEST_F(TabShellTest, TappingATabSwitchesStacksAndImages) {
     EXPECT_EQ(tabs_->tabButton(1)->currentImageName(), "tab1.png");
     EXPECT_EQ(tabs_->myNaviController().view()->superview(), nullptr);
     EXPECT_EQ(tabs_->photoNaviController().view()->superview(), tabs_->view());
+    EXPECT_EQ(tabs_->photoNaviController().view()->frame(), tabs_->view()->bounds());
     EXPECT_NE(screen_.viewWithText("拍照"), nullptr);
     EXPECT_EQ(screen_.viewWithText("我的"), nullptr);
     EXPECT_TRUE(screen_.isVisible(*tabs_->tabView()));
