@@ -126,7 +126,8 @@ bool SystemSheets::openURL(std::string_view address) {
         return true;
     }
     if (scheme == "sms") {
-        composeMessage({afterScheme(address)}, "");
+        std::string number = afterScheme(address);
+        composeMessage(number.empty() ? std::vector<std::string>{} : std::vector<std::string>{number}, "");
         return true;
     }
     SheetRequest request;
