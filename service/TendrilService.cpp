@@ -66,6 +66,13 @@ platform::Result<void> TendrilService::start() {
     return {};
 }
 
+void setNoticeBanner(ServiceContext& context, const std::string& html, int height) {
+    std::lock_guard lock(context.mutex);
+    context.db.run("INSERT OR REPLACE INTO settings(key, value) VALUES('notice_html', ?)", html);
+    context.db.run("INSERT OR REPLACE INTO settings(key, value) VALUES('notice_height', ?)",
+                   std::to_string(height));
+}
+
 void TendrilService::stop() {
     if (server_) server_->stop();
     if (listener_.joinable()) listener_.join();

@@ -38,6 +38,9 @@ private:
     int port_ = 0;
 };
 
+// Sets the banner HTML the home page shows on top (empty HTML removes it).
+void setNoticeBanner(ServiceContext& context, const std::string& html, int height);
+
 // Fills an empty service with demo families, photos, blessings, follows and notices.
 // Does nothing when accounts exist already.
 void seedDemo(ServiceContext& context);

@@ -7,6 +7,8 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 using namespace tendril;
@@ -14,13 +16,28 @@ using namespace tendril;
 namespace {
 
 void usage() {
-    std::fprintf(stderr,
-                 "usage: tendril-service [--port N] [--data DIR] [--seed demo] [--host ADDRESS]\n"
-                 "                       [--public-base URL] [--appid ID] [--token TOKEN] [--dev-codes]\n"
-                 "                       [--feature-likes N] [--threads N] [--verbose]\n");
+    std::fprintf(
+        stderr,
+        "usage: tendril-service [--port N] [--data DIR] [--seed demo] [--host ADDRESS]\n"
+        "                       [--public-base URL] [--appid ID] [--token TOKEN] [--dev-codes]\n"
+        "                       [--feature-likes N] [--threads N] [--notice FILE] [--notice-height N]\n"
+        "                       [--verbose]\n");
 }
 
-bool parseArguments(int argc, char** argv, service::ServiceConfig& config, bool& seed) {
+struct Notice {
+    std::string file;
+    int height = 40;
+};
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::invalid_argument("cannot read " + path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+bool parseArguments(int argc, char** argv, service::ServiceConfig& config, bool& seed, Notice& notice) {
     for (int i = 1; i < argc; ++i) {
         std::string option = argv[i];
         auto value = [&]() -> std::string {
@@ -43,6 +60,10 @@ bool parseArguments(int argc, char** argv, service::ServiceConfig& config, bool&
             config.featureLikes = std::stoi(value());
         else if (option == "--threads")
             config.threads = std::stoi(value());
+        else if (option == "--notice")
+            notice.file = value();
+        else if (option == "--notice-height")
+            notice.height = std::stoi(value());
         else if (option == "--dev-codes")
             config.exposeVerifyCodes = true;
         else if (option == "--verbose")
@@ -65,8 +86,11 @@ bool parseArguments(int argc, char** argv, service::ServiceConfig& config, bool&
 int main(int argc, char** argv) {
     service::ServiceConfig config;
     bool seed = false;
+    Notice notice;
+    std::string noticeHtml;
     try {
-        parseArguments(argc, argv, config, seed);
+        parseArguments(argc, argv, config, seed, notice);
+        if (!notice.file.empty()) noticeHtml = readFile(notice.file);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "tendril-service: %s\n", error.what());
         usage();
@@ -83,6 +107,7 @@ int main(int argc, char** argv) {
     try {
         service::TendrilService tendril(config);
         if (seed) service::seedDemo(tendril.context());
+        if (!notice.file.empty()) service::setNoticeBanner(tendril.context(), noticeHtml, notice.height);
         if (auto started = tendril.start(); !started) {
             platform::logError(started.error().message);
             return 1;
