@@ -1,5 +1,6 @@
 #include "platform/foundation/Files.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -23,8 +24,11 @@ std::optional<Bytes> readFile(const fs::path& path) {
 }
 
 Result<void> writeAtomically(const fs::path& path, std::string_view bytes, fs::perms permissions) {
+    // Unique per write, so two threads (or processes) writing the same file never share a
+    // temporary; the last rename wins whole.
+    static std::atomic<unsigned long> writes{0};
     fs::path temporary = path;
-    temporary += ".tmp-" + std::to_string(::getpid());
+    temporary += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++writes);
     int fd =
         ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, static_cast<mode_t>(permissions));
     if (fd < 0) return Error{"cannot create " + temporary.string() + ": " + std::strerror(errno)};

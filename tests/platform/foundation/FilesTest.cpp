@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 using namespace tendril::platform;
 using tendril::testing::TempFolder;
 
@@ -23,6 +25,26 @@ TEST(FilesTest, HelpersReportFailureInsteadOfThrowing) {
     EXPECT_EQ(files::readFile(folder / "g"), std::optional<std::string>("hello"));
     ASSERT_TRUE(files::removeItem(folder / "a"));
     EXPECT_FALSE(files::exists(folder / "a"));
+}
+
+TEST(FilesTest, ConcurrentAtomicWritesOfOneFileLeaveOneWholeVersion) {
+    TempFolder folder;
+    std::vector<std::thread> writers;
+    for (int i = 0; i < 8; ++i) {
+        writers.emplace_back([&folder, i] {
+            std::string content(64 * 1024, static_cast<char>('a' + i));
+            for (int round = 0; round < 20; ++round)
+                EXPECT_TRUE(files::writeAtomically(folder / "shared", content));
+        });
+    }
+    for (auto& writer : writers) writer.join();
+    auto text = files::readFile(folder / "shared");
+    ASSERT_TRUE(text);
+    ASSERT_EQ(text->size(), 64u * 1024);
+    EXPECT_EQ(text->find_first_not_of(text->front()), std::string::npos) << "one writer's content, whole";
+    int entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.path())) ++entries;
+    EXPECT_EQ(entries, 1) << "no temporaries left behind";
 }
 
 TEST(FilesTest, SafeFileNameKeepsOutsideNamesInsideTheirFolder) {
