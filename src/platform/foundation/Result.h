@@ -30,7 +30,8 @@ public:
         assert(ok());
         return std::get<T>(state_);
     }
-    T&& value() && {
+    // By value, so `for (auto& x : make().value())` does not outlive the temporary Result.
+    T value() && {
         assert(ok());
         return std::get<T>(std::move(state_));
     }
