@@ -1,5 +1,6 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/testing/ScreenTester.h"
 
 #include <gtest/gtest.h>
@@ -174,4 +175,35 @@ TEST(NavigationTest, ApplicationFrameLeavesRoomForTheStatusBar) {
     EXPECT_EQ(screen.window().applicationFrame(), (Rect{0, 20, 320, 460}));
     Application::shared().setStatusBarHidden(true);
     EXPECT_EQ(screen.window().applicationFrame(), (Rect{0, 0, 320, 480}));
+}
+
+TEST(NavigationTest, UnhandledTouchesReachTheScreenThroughTheResponderChain) {
+    // A screen closes its keyboard when the background is tapped.
+    class Form : public ViewController {
+    public:
+        std::shared_ptr<TextField> field = std::make_shared<TextField>(Rect{10, 10, 200, 31});
+        std::shared_ptr<Label> caption = std::make_shared<Label>(Rect{10, 60, 200, 20});
+        int backgroundTouches = 0;
+        void touchesBegan(const Touch&) override {
+            ++backgroundTouches;
+            view()->endEditing();
+        }
+
+    protected:
+        void viewDidLoad() override {
+            view()->addSubview(field);
+            view()->addSubview(caption);
+        }
+    };
+    ScreenTester screen;
+    auto form = std::make_shared<Form>();
+    screen.show(form);
+    ASSERT_TRUE(screen.tap(*form->field));
+    EXPECT_TRUE(form->field->isFirstResponder());
+    EXPECT_EQ(form->backgroundTouches, 0);
+    // The caption ignores touches, so the tap lands on the screen's view and travels up.
+    ASSERT_TRUE(screen.tap(Point{100, 70}));
+    EXPECT_EQ(form->backgroundTouches, 1);
+    EXPECT_FALSE(form->field->isFirstResponder());
+    EXPECT_FALSE(screen.window().keyboard().isVisible());
 }
