@@ -118,6 +118,7 @@ void NavigationController::finishTransition() {
 void NavigationController::transition(std::shared_ptr<ViewController> from,
                                       std::shared_ptr<ViewController> to, bool animated, bool forward) {
     finishTransition();
+    ++transitionId_;
     if (!isViewLoaded()) return;
     auto keep = std::static_pointer_cast<NavigationController>(shared_from_this());
     bool onScreen = isOnScreen();
@@ -161,7 +162,10 @@ void NavigationController::transition(std::shared_ptr<ViewController> from,
             toView->setFrame(content);
             if (fromView) fromView->setFrame(content.offsetBy(forward ? -width / 3 : width, 0));
         },
-        [this, keep](bool) { finishTransition(); });
+        [this, keep, id = transitionId_](bool) {
+            // A newer change may have finished this slide already and started its own.
+            if (id == transitionId_) finishTransition();
+        });
     if (!forward && fromView) view()->bringSubviewToFront(fromView.get());
     view()->bringSubviewToFront(bar_.get());
 }

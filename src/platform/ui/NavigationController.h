@@ -4,6 +4,7 @@
 #include "platform/ui/NavigationControllerDelegate.h"
 #include "platform/ui/ViewController.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -69,6 +70,7 @@ private:
     BarFactory makeBar_;
     NavigationControllerDelegate* delegate_ = nullptr;
     std::function<void()> pendingFinish_;
+    std::uint64_t transitionId_ = 0;
     bool barHidden_ = false;
 };
 

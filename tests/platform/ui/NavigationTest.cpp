@@ -207,3 +207,23 @@ TEST(NavigationTest, UnhandledTouchesReachTheScreenThroughTheResponderChain) {
     EXPECT_FALSE(form->field->isFirstResponder());
     EXPECT_FALSE(screen.window().keyboard().isVisible());
 }
+
+TEST(NavigationTest, PushDuringASlideFinishesTheFirstAndKeepsTheSecondRunning) {
+    ScreenTester screen;
+    Log log;
+    auto nav = std::make_shared<NavigationController>(std::make_shared<Screen>("root", log));
+    screen.show(nav);
+    auto a = std::make_shared<Screen>("a", log);
+    auto b = std::make_shared<Screen>("b", log);
+    nav->pushViewController(a, true);
+    screen.advance(0.2);
+    log.clear();
+    nav->pushViewController(b, true);
+    EXPECT_EQ(log, (Log{"root didDisappear(animated)", "a didAppear(animated)", "a willDisappear(animated)",
+                        "b didLoad", "b willAppear(animated)"}));
+    // The first slide's end comes while the second is still moving: it must not end it.
+    screen.advance(0.2);
+    EXPECT_EQ(log.size(), 5u);
+    screen.advance(0.2);
+    EXPECT_EQ(log.back(), "b didAppear(animated)");
+}
