@@ -205,7 +205,11 @@ void View::removeFromSuperview() {
     auto parent = superview_->shared_from_this();
     auto keep = shared_from_this();
     Window* oldWindow = window();
-    if (oldWindow) endEditing();
+    if (oldWindow) {
+        // A view leaving the window cannot keep the keyboard, whatever its delegate says.
+        auto* responder = oldWindow->firstResponder();
+        if (responder && responder->isDescendantOf(this) && !endEditing()) oldWindow->dropFirstResponder();
+    }
     auto& siblings = parent->subviews_;
     siblings.erase(std::find(siblings.begin(), siblings.end(), keep));
     superview_ = nullptr;

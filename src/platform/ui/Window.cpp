@@ -80,6 +80,14 @@ void Window::tearDown() {
     for (auto& child : std::vector<std::shared_ptr<View>>(subviews())) child->removeFromSuperview();
 }
 
+void Window::dropFirstResponder() {
+    auto old = firstResponder_.lock();
+    if (!old) return;
+    firstResponder_.reset();
+    old->didResignFirstResponder();
+    keyboard_->hide();
+}
+
 void Window::scheduleLayout() {
     if (layoutScheduled_) return;
     layoutScheduled_ = true;

@@ -40,6 +40,8 @@ public:
 
     View* firstResponder() const { return firstResponder_.lock().get(); }
     bool makeFirstResponder(View* view);
+    // Takes the first responder away without asking it (it is leaving the window).
+    void dropFirstResponder();
     Keyboard& keyboard() { return *keyboard_; }
 
     void scheduleLayout();

@@ -90,6 +90,13 @@ TEST(TextFieldTest, EndEditingAsksTheDelegate) {
     delegate.allowEnd = true;
     EXPECT_TRUE(form->endEditing());
     EXPECT_FALSE(field->isFirstResponder());
+    // Leaving the window ends editing even when the delegate would refuse.
+    screen.tap(*field);
+    delegate.allowEnd = false;
+    form->removeFromSuperview();
+    EXPECT_EQ(screen.firstResponder(), nullptr);
+    EXPECT_FALSE(field->isEditing());
+    EXPECT_FALSE(screen.window().keyboard().isVisible());
 }
 
 TEST(TextFieldTest, KeyboardNotificationsMoveAView) {
