@@ -15,10 +15,11 @@ std::string_view patternOrDefault(std::string_view format) {
 // The counts are printed with six decimals and the point and decimals are then cut off, so
 // the value is rounded to six places first and truncated after: 59.9999999 seconds reads 60.
 std::string wholePart(double value) {
-    int length = std::snprintf(nullptr, 0, "%f", value);
-    std::string text(static_cast<std::size_t>(length) + 1, '\0');
-    std::snprintf(text.data(), text.size(), "%f", value);
-    text.resize(static_cast<std::size_t>(length));
+    // "%f" of any double fits: at most 309 integer digits, a sign, a point and six decimals.
+    char buffer[400];
+    int length = std::snprintf(buffer, sizeof buffer, "%f", value);
+    if (length <= 0 || static_cast<std::size_t>(length) >= sizeof buffer) return {};
+    std::string text(buffer, static_cast<std::size_t>(length));
     constexpr std::size_t decimals = 7; // ".000000"
     return text.substr(0, text.size() - decimals);
 }

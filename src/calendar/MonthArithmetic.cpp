@@ -6,7 +6,12 @@ namespace tendril::common {
 namespace {
 
 // "0%i" below 10, "%i" otherwise.
-std::string twoDigits(std::int64_t value) { return (value < 10 ? "0" : "") + std::to_string(value); }
+std::string twoDigits(std::int64_t value) {
+    // Appending (not prefixing) keeps GCC 12's -O3 -Wrestrict false positive away.
+    std::string text = value < 10 ? "0" : "";
+    text += std::to_string(value);
+    return text;
+}
 
 // The Gregorian serial day number (1970-01-01 is 0) of a valid year, month and day.
 std::int64_t daysFromCivil(std::int64_t year, std::int64_t month, std::int64_t day) {
