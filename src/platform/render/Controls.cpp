@@ -7,6 +7,7 @@
 #include "platform/render/Painting.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/DatePicker.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TableView.h"
@@ -173,6 +174,31 @@ void drawSelectionBar(cairo_t* cr, Rect layer) {
 } // namespace
 
 bool Renderer::drawControl(cairo_t* cr, View& view, Rect layer) {
+    if (auto* bar = dynamic_cast<NavigationBar*>(&view)) {
+        // The bar's artwork over its whole frame, or the tint as a soft gradient.
+        if (!bar->backgroundImageName().empty()) {
+            if (auto image = images_.named(bar->backgroundImageName())) {
+                if (cairo_surface_t* surface = images_.surfaceFor(image))
+                    drawPicture(cr, surface, {image->width(), image->height()}, layer,
+                                ContentMode::ScaleToFill);
+                return false;
+            }
+        }
+        Color tint = bar->tintColor();
+        cairo_rectangle(cr, 0, 0, layer.width(), layer.height());
+        cairo_pattern_t* gradient = cairo_pattern_create_linear(0, 0, 0, layer.height());
+        cairo_pattern_add_color_stop_rgb(gradient, 0, tint.red + (1 - tint.red) * 0.25,
+                                         tint.green + (1 - tint.green) * 0.25,
+                                         tint.blue + (1 - tint.blue) * 0.25);
+        cairo_pattern_add_color_stop_rgb(gradient, 1, tint.red * 0.9, tint.green * 0.9, tint.blue * 0.9);
+        cairo_set_source(cr, gradient);
+        cairo_fill(cr);
+        cairo_pattern_destroy(gradient);
+        cairo_rectangle(cr, 0, layer.height() - 1, layer.width(), 1);
+        setColor(cr, Color::black(0.3));
+        cairo_fill(cr);
+        return false; // the title and buttons are its subviews
+    }
     if (auto* spinner = dynamic_cast<ActivityIndicatorView*>(&view)) {
         double now = Animation::now();
         if (spinner->isAnimating()) animates_ = true;

@@ -4,6 +4,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/DatePicker.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TableViewCell.h"
@@ -64,6 +65,15 @@ TEST(RendererControls, EveryKindOfControlDraws) {
     window->setBackgroundColor(Color::white());
     window->makeKeyAndVisible();
 
+    auto tinted = std::make_shared<NavigationBar>();
+    tinted->setFrame({0, 0, 160, 20});
+    tinted->setTintColor(Color::rgb(0, 0, 200));
+    window->addSubview(tinted);
+    auto pictured = std::make_shared<NavigationBar>();
+    pictured->setFrame({160, 0, 160, 20});
+    pictured->setBackgroundImageName("bar_bg.png");
+    window->addSubview(pictured);
+
     auto empty = std::make_shared<TextField>(Rect{10, 30, 140, 31});
     empty->setBorderStyle(TextBorderStyle::RoundedRect);
     empty->setPlaceholder("用户名");
@@ -111,10 +121,14 @@ TEST(RendererControls, EveryKindOfControlDraws) {
     RunLoop::main().advance(0.1);
 
     Renderer renderer(2);
-    CairoSurface surface = renderer.render(*window, WindowChrome{true, "10:08"});
+    CairoSurface surface = renderer.render(*window);
     ASSERT_TRUE(writeSnapshot(*window, snapshots / "render-every-control.png"));
     cairo_surface_t* s = surface.get();
 
+    Rgb tint = at(s, 80, 15);
+    EXPECT_GT(tint.b, tint.r + 100) << "a bar without artwork shows its tint";
+    Rgb art = at(s, 240, 10);
+    EXPECT_GT(art.r, art.b + 60) << "a bar with artwork shows the coral bar picture";
     EXPECT_GT(marked(s, {18, 35, 60, 20}), 20) << "placeholder text";
     EXPECT_GT(marked(s, {178, 35, 60, 20}), 20) << "bullets for secure text";
     Rgb on = at(s, 20, 83);
