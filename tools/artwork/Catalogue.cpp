@@ -78,14 +78,16 @@ std::vector<Artwork> buildCatalogue() {
         {"list_last.png", 300, 44, [](Canvas& c) { listRow(c, RowPosition::Last); }},
         {"list_one.png", 300, 44, [](Canvas& c) { listRow(c, RowPosition::Only); }},
 
-        // Home page: header, avatars, gender icons, the day frame and the take-photo marker.
+        // Home page: header, avatars, gender icons (drawn large: the profile's gender buttons
+        // show them big, the header and lists at 16-20 points), the day frame and the
+        // take-photo marker.
         {"sz180x180.png", 180, 180, avatarPlaceholder},
         {"head_s.png", 50, 50, avatarPlaceholder},
         {"head_l.png", 120, 120, avatarPlaceholder},
-        {"male.png", 20, 20, [](Canvas& c) { genderIcon(c, true, false); }},
-        {"female.png", 20, 20, [](Canvas& c) { genderIcon(c, false, false); }},
-        {"male_selected.png", 20, 20, [](Canvas& c) { genderIcon(c, true, true); }},
-        {"female_selected.png", 20, 20, [](Canvas& c) { genderIcon(c, false, true); }},
+        {"male.png", 40, 40, [](Canvas& c) { genderIcon(c, true, false); }},
+        {"female.png", 40, 40, [](Canvas& c) { genderIcon(c, false, false); }},
+        {"male_selected.png", 40, 40, [](Canvas& c) { genderIcon(c, true, true); }},
+        {"female_selected.png", 40, 40, [](Canvas& c) { genderIcon(c, false, true); }},
         {"boy.png", 12, 14, [](Canvas& c) { childIcon(c, true); }},
         {"girl.png", 9, 14, [](Canvas& c) { childIcon(c, false); }},
         {"hbg1.png", 320, 35, dayHeader},
