@@ -42,7 +42,13 @@ int main(int argc, char** argv) {
             return std::strcmp(argv[i], "--help") == 0 ? 0 : 2;
         }
     }
-    if (home.empty() && !walkthrough.empty()) home = (std::filesystem::path(walkthrough) / "home").string();
+    if (home.empty() && !walkthrough.empty()) {
+        // A walkthrough starts as a first launch would, so it begins with a fresh home of its own.
+        auto fresh = std::filesystem::path(walkthrough) / "home";
+        std::error_code ignored;
+        std::filesystem::remove_all(fresh, ignored);
+        home = fresh.string();
+    }
     AppHome::current().configure(home.empty() ? AppHome::defaultRoot() : std::filesystem::path(home));
     RunLoop::main().adoptCurrentThread();
 
