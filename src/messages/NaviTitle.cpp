@@ -1,6 +1,5 @@
 #include "messages/NaviTitle.h"
 
-#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 
@@ -37,14 +36,7 @@ std::shared_ptr<Button> makeBackButton(ViewController& screen) {
     return button;
 }
 
-MyUINavigationBar::MyUINavigationBar() {
-    setBackgroundImageName("bar_bg.png");
-    // The picture is a part of the bar, behind its items, so any drawing of the tree shows it.
-    auto background = std::make_shared<ImageView>(bounds(), "bar_bg.png");
-    background->setAutoresizingMask(Autoresizing::FlexibleWidth | Autoresizing::FlexibleHeight);
-    background->setUserInteractionEnabled(false);
-    insertSubview(background, 0);
-}
+MyUINavigationBar::MyUINavigationBar() { setBackgroundImageName("bar_bg.png"); }
 
 std::shared_ptr<NavigationBar> MyUINavigationBar::make() { return std::make_shared<MyUINavigationBar>(); }
 

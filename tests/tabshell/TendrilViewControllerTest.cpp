@@ -77,10 +77,6 @@ TEST_F(TabShellTest, BuildsTheBarAndTheFiveStacks) {
         EXPECT_EQ(stack.delegate(), tabs_.get());
         EXPECT_STREQ(stack.navigationBar().className(), "MyUINavigationBar");
         EXPECT_EQ(stack.navigationBar().backgroundImageName(), "bar_bg.png");
-        auto* barPicture = dynamic_cast<ImageView*>(stack.navigationBar().subviews().front().get());
-        ASSERT_NE(barPicture, nullptr);
-        EXPECT_EQ(barPicture->imageName(), "bar_bg.png");
-        EXPECT_EQ(barPicture->frame(), stack.navigationBar().bounds());
         EXPECT_EQ(stack.navigationBar().frame().y(), 0);
         ASSERT_EQ(stack.viewControllers().size(), 1u);
         EXPECT_STREQ(stack.topViewController()->className(), tab.root.c_str());
