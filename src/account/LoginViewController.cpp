@@ -5,6 +5,7 @@
 #include "account/RegisterViewController.h"
 #include "messages/AppDelegate.h"
 #include "messages/FailureAlert.h"
+#include "messages/NaviTitle.h"
 #include "messages/TDActivityIndicator.h"
 #include "model/Database.h"
 #include "model/RecordsFromReplies.h"
@@ -30,6 +31,7 @@ void LoginViewController::loadView() {
 }
 
 void LoginViewController::viewDidLoad() {
+    setNaviTitle(*this, "登录");
     View& root = *view();
     auto brand = std::make_shared<Label>(Rect{20, 28, 280, 40});
     brand->setText("Tendril");

@@ -4,6 +4,7 @@
 #include "account/FormControls.h"
 #include "messages/AppDelegate.h"
 #include "messages/FailureAlert.h"
+#include "messages/NaviTitle.h"
 #include "messages/TDActivityIndicator.h"
 #include "model/Database.h"
 #include "model/RecordsFromReplies.h"
@@ -26,6 +27,8 @@ void RegisterViewController::loadView() {
 }
 
 void RegisterViewController::viewDidLoad() {
+    setNaviTitle(*this, "注册");
+    navigationItem().setLeftBarButtonItem(std::make_shared<BarButtonItem>(makeBackButton(*this)));
     auto confirm = form::makeBarButton("确认");
     confirm->onTap = [this] { regist(); };
     navigationItem().setRightBarButtonItem(std::make_shared<BarButtonItem>(confirm));

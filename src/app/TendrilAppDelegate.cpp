@@ -5,6 +5,7 @@
 #include "app/TendrilViewController.h"
 #include "app/UsageAnalytics.h"
 #include "calendar/screens/BabyInfoViewController.h"
+#include "messages/NaviTitle.h"
 #include "net/JsonParser.h"
 #include "net/Reachability.h"
 #include "platform/device/SystemSheets.h"
@@ -31,7 +32,8 @@ TendrilAppDelegate::TendrilAppDelegate()
       storeStack_(StoreStack::applicationStoreFile()),
       analytics_(std::make_unique<UsageAnalytics>(AppHome::current().library() / "Analytics")),
       sharedScope_(*this) {
-    naviController_ = std::make_shared<NavigationController>(makeLoginController(""));
+    naviController_ =
+        std::make_shared<NavigationController>(makeLoginController(""), &MyUINavigationBar::make);
 }
 
 TendrilAppDelegate::~TendrilAppDelegate() {

@@ -81,7 +81,7 @@ void ViewController::presentModalViewController(const std::shared_ptr<ViewContro
     presented_ = controller;
     controller->presenting_ = this;
     auto modalView = controller->viewShared();
-    Rect full = window->bounds();
+    Rect full = window->applicationFrame();
     controller->beginAppearance(true, animated);
     beginAppearance(false, animated);
     window->addSubview(modalView);

@@ -49,7 +49,9 @@ void Window::setRootViewController(const std::shared_ptr<ViewController>& contro
     if (!controller) return;
     controller->beginAppearance(true, false);
     auto view = controller->viewShared();
-    view->setFrame(bounds());
+    // Screens sit below the status bar, as on the phone; full-screen overlays (the guide,
+    // the busy indicator) are added to the window itself.
+    view->setFrame(applicationFrame());
     insertSubview(view, 0);
     controller->endAppearance();
 }

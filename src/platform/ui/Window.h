@@ -30,8 +30,8 @@ public:
     static std::shared_ptr<Window> keyWindow();
 
     // The controller whose view fills the window (below the window's other subviews).
-    // The area below the status bar (all of the window while the bar is hidden). The root
-    // and presented screens fill the whole window; the status bar is drawn over it.
+    // The area below the status bar (all of the window while the bar is hidden), where the
+    // root and presented screens sit; the status bar is drawn above them.
     Rect applicationFrame() const;
 
     void setRootViewController(const std::shared_ptr<ViewController>& controller);

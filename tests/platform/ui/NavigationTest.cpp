@@ -68,9 +68,9 @@ TEST(NavigationTest, PushAndPopTellTheDelegateAndTheAppearanceCalls) {
     EXPECT_EQ(log[4], "home didDisappear(animated)");
     EXPECT_EQ(log[5], "detail didAppear(animated)");
     EXPECT_EQ(log[6], "delegate didShow detail");
-    // The stack fills the window; the screen sits below the navigation bar.
-    EXPECT_EQ(nav->view()->frame(), (Rect{0, 0, 320, 480}));
-    EXPECT_EQ(detail->view()->frame(), (Rect{0, 44, 320, 436}));
+    // The stack fills the window below the status bar; the screen sits below the navigation bar.
+    EXPECT_EQ(nav->view()->frame(), (Rect{0, 20, 320, 460}));
+    EXPECT_EQ(detail->view()->frame(), (Rect{0, 44, 320, 416}));
     EXPECT_FALSE(home->view()->window());
 
     // The bar shows a back button titled after the screen below; it pops.
@@ -132,7 +132,7 @@ TEST(NavigationTest, BarItemsHiddenBackButtonAndHiddenBar) {
     EXPECT_EQ(screen.viewWithText("next"), nav->navigationBar().titleView());
 
     nav->setNavigationBarHidden(true, false);
-    EXPECT_EQ(next->view()->frame(), (Rect{0, 0, 320, 480}));
+    EXPECT_EQ(next->view()->frame(), (Rect{0, 0, 320, 460}));
     EXPECT_TRUE(nav->navigationBar().isHidden());
 }
 
@@ -160,7 +160,7 @@ TEST(NavigationTest, ModalPresentationCoversTheWindowUntilDismissed) {
     root->presentModalViewController(modal, true);
     EXPECT_EQ(modal->presentingViewController(), root.get());
     screen.advance(0.3);
-    EXPECT_EQ(modal->view()->frame(), (Rect{0, 0, 320, 480}));
+    EXPECT_EQ(modal->view()->frame(), (Rect{0, 20, 320, 460}));
     EXPECT_EQ(log, (Log{"modal didLoad", "modal willAppear(animated)", "root willDisappear(animated)",
                         "modal didAppear(animated)", "root didDisappear(animated)"}));
     log.clear();
