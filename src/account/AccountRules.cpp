@@ -6,56 +6,6 @@
 
 namespace tendril {
 
-namespace {
-
-// Length in bytes of the UTF-8 white-space character at the start of `text`, or 0.
-std::size_t leadingSpaceLength(std::string_view text) {
-    static constexpr std::string_view spaces[] = {" ",
-                                                  "\t",
-                                                  "\n",
-                                                  "\r",
-                                                  "\v",
-                                                  "\f",
-                                                  "\xC2\x85",
-                                                  "\xC2\xA0",
-                                                  "\xE1\x9A\x80",
-                                                  "\xE2\x80\x80",
-                                                  "\xE2\x80\x81",
-                                                  "\xE2\x80\x82",
-                                                  "\xE2\x80\x83",
-                                                  "\xE2\x80\x84",
-                                                  "\xE2\x80\x85",
-                                                  "\xE2\x80\x86",
-                                                  "\xE2\x80\x87",
-                                                  "\xE2\x80\x88",
-                                                  "\xE2\x80\x89",
-                                                  "\xE2\x80\x8A",
-                                                  "\xE2\x80\xA8",
-                                                  "\xE2\x80\xA9",
-                                                  "\xE2\x80\xAF",
-                                                  "\xE2\x81\x9F",
-                                                  "\xE3\x80\x80"};
-    for (auto space : spaces)
-        if (text.starts_with(space)) return space.size();
-    return 0;
-}
-
-std::size_t trailingSpaceLength(std::string_view text) {
-    for (std::size_t length = 1; length <= 3 && length <= text.size(); ++length) {
-        auto tail = text.substr(text.size() - length);
-        if (leadingSpaceLength(tail) == length) return length;
-    }
-    return 0;
-}
-
-} // namespace
-
-std::string trimWhitespaceAndNewlines(std::string_view text) {
-    while (std::size_t length = leadingSpaceLength(text)) text.remove_prefix(length);
-    while (std::size_t length = trailingSpaceLength(text)) text.remove_suffix(length);
-    return std::string(text);
-}
-
 std::optional<std::string> checkLogin(std::string_view trimmedUserName, std::string_view password) {
     if (trimmedUserName.empty()) return "用户名不能为空，请输入";
     if (password.empty()) return "密码不能为空，请输入";

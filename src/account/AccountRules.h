@@ -21,7 +21,4 @@ std::optional<std::string> checkRegistration(std::string_view userName, std::str
 // Whole-string match of "[A-Z0-9a-z._%+-]+@[A-Za-z0-9.-]+\.[A-Za-z]{2,4}".
 bool validateEmail(std::string_view email);
 
-// Trims white space and line breaks (ASCII and Unicode spaces) from both ends.
-std::string trimWhitespaceAndNewlines(std::string_view text);
-
 } // namespace tendril

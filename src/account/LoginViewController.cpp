@@ -107,7 +107,7 @@ void LoginViewController::goRegister() {
 }
 
 void LoginViewController::login() {
-    std::string userName = trimWhitespaceAndNewlines(tfUserName_->text());
+    std::string userName = common::trimmed(tfUserName_->text(), common::TrimSet::WhitespaceAndNewlines);
     std::string password = tfPassword_->text();
     if (auto problem = checkLogin(userName, password)) {
         showMessageAlert(*problem);

@@ -32,7 +32,28 @@ char32_t nextCharacter(std::string_view text, std::size_t& at) {
     return code;
 }
 
+bool isLineBreak(char32_t c) {
+    return c == U'\n' || c == U'\r' || c == U'\v' || c == U'\f' || c == U'\u0085' || c == U'\u2028' ||
+           c == U'\u2029';
+}
+
 } // namespace
+
+std::string trimmed(std::string_view text, TrimSet set) {
+    if (!platform::isValidUtf8(text)) return std::string(text);
+    std::size_t first = text.size();
+    std::size_t end = 0;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t start = at;
+        char32_t c = nextCharacter(text, at);
+        bool trimmable = isBlank(c) || (set == TrimSet::WhitespaceAndNewlines && isLineBreak(c));
+        if (trimmable) continue;
+        if (first == text.size()) first = start;
+        end = at;
+    }
+    return first < end ? std::string(text.substr(first, end - first)) : std::string();
+}
 
 bool isEmptyString(std::optional<std::string_view> text) {
     if (!text) return true;

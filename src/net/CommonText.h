@@ -24,6 +24,13 @@ bool isEmptyString(const JsonValue& value);
 // raw byte length, so a limit is never passed by undecodable input.
 int convertToInt(std::string_view text);
 
+// Which characters trimming removes from both ends: tabs and the Unicode space separators,
+// or those and the line breaks as well.
+enum class TrimSet { SpacesAndTabs, WhitespaceAndNewlines };
+// The text without leading and trailing characters of `set`; text that is not valid UTF-8
+// comes back unchanged.
+std::string trimmed(std::string_view text, TrimSet set);
+
 // A new version 4 UUID in its standard upper-case text form; used to name image files.
 std::string createUUID();
 

@@ -1,4 +1,5 @@
 #include "account/AccountRules.h"
+#include "net/CommonText.h"
 
 #include <gtest/gtest.h>
 
@@ -36,12 +37,13 @@ TEST(AccountRulesTest, RegistrationRulesApplyInOrderWithGb18030Lengths) {
 }
 
 TEST(AccountRulesTest, LoginNeedsATrimmedUserNameAndAnyPassword) {
-    EXPECT_EQ(checkLogin(trimWhitespaceAndNewlines(" \n "), "pw"),
+    EXPECT_EQ(checkLogin(common::trimmed(" \n ", common::TrimSet::WhitespaceAndNewlines), "pw"),
               std::optional<std::string>("用户名不能为空，请输入"));
     EXPECT_EQ(checkLogin("mama", ""), std::optional<std::string>("密码不能为空，请输入"));
     EXPECT_EQ(checkLogin("mama", "   "), std::nullopt) << "a password of spaces is sent";
-    EXPECT_EQ(trimWhitespaceAndNewlines("\t mama papa\u3000\r\n"), "mama papa");
-    EXPECT_EQ(trimWhitespaceAndNewlines("宝宝"), "宝宝");
+    EXPECT_EQ(common::trimmed("\t mama papa\u3000\r\n", common::TrimSet::WhitespaceAndNewlines), "mama papa");
+    EXPECT_EQ(common::trimmed("宝宝", common::TrimSet::WhitespaceAndNewlines), "宝宝");
+    EXPECT_EQ(common::trimmed(" \t ", common::TrimSet::WhitespaceAndNewlines), "");
 }
 
 } // namespace

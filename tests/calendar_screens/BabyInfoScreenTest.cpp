@@ -1,5 +1,6 @@
 #include "calendar/screens/BabyEntryRules.h"
 #include "calendar/screens/BabyInfoViewController.h"
+#include "net/CommonText.h"
 #include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/AlertView.h"
@@ -37,8 +38,9 @@ TEST(BabyEntryRulesTest, ChecksInOrderWithGb18030Lengths) {
     };
     for (const auto& [nickname, birthday, alert] : cases)
         EXPECT_EQ(checkBabyEntry(nickname, birthday), alert) << nickname << " / " << birthday;
-    EXPECT_EQ(trimSpacesAndTabs(" \t豆豆\u3000 "), "豆豆");
-    EXPECT_EQ(trimSpacesAndTabs("豆豆\n"), "豆豆\n") << "line breaks are not trimmed";
+    EXPECT_EQ(common::trimmed(" \t豆豆\u3000 ", common::TrimSet::SpacesAndTabs), "豆豆");
+    EXPECT_EQ(common::trimmed("豆豆\n", common::TrimSet::SpacesAndTabs), "豆豆\n")
+        << "line breaks are not trimmed";
 }
 
 TEST(BabyEntryRulesTest, BirthdayTitleBecomesTheServiceDateByCharacters) {

@@ -26,38 +26,7 @@ std::vector<std::string_view> characters(std::string_view text) {
     return out;
 }
 
-std::size_t spaceOrTabLength(std::string_view text, bool atEnd) {
-    // The platform's white-space set: tab, space and the Unicode space separators.
-    static constexpr std::string_view spaces[] = {" ",
-                                                  "\t",
-                                                  "\xC2\xA0",
-                                                  "\xE1\x9A\x80",
-                                                  "\xE2\x80\x80",
-                                                  "\xE2\x80\x81",
-                                                  "\xE2\x80\x82",
-                                                  "\xE2\x80\x83",
-                                                  "\xE2\x80\x84",
-                                                  "\xE2\x80\x85",
-                                                  "\xE2\x80\x86",
-                                                  "\xE2\x80\x87",
-                                                  "\xE2\x80\x88",
-                                                  "\xE2\x80\x89",
-                                                  "\xE2\x80\x8A",
-                                                  "\xE2\x80\xAF",
-                                                  "\xE2\x81\x9F",
-                                                  "\xE3\x80\x80"};
-    for (auto space : spaces)
-        if (atEnd ? text.ends_with(space) : text.starts_with(space)) return space.size();
-    return 0;
-}
-
 } // namespace
-
-std::string trimSpacesAndTabs(std::string_view text) {
-    while (std::size_t length = spaceOrTabLength(text, false)) text.remove_prefix(length);
-    while (std::size_t length = spaceOrTabLength(text, true)) text.remove_suffix(length);
-    return std::string(text);
-}
 
 std::string birthdayForService(std::string_view title) {
     auto chars = characters(title);

@@ -15,7 +15,4 @@ std::optional<std::string> checkBabyEntry(std::string_view nickname, std::string
 // characters; otherwise the title unchanged. Characters, not bytes: 年 is one.
 std::string birthdayForService(std::string_view title);
 
-// Trims spaces and tabs (not line breaks) from both ends.
-std::string trimSpacesAndTabs(std::string_view text);
-
 } // namespace tendril

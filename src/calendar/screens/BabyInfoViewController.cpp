@@ -6,6 +6,7 @@
 #include "messages/AppDelegate.h"
 #include "messages/FailureAlert.h"
 #include "messages/TDActivityIndicator.h"
+#include "net/CommonText.h"
 #include "net/ServiceCall.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/UserDefaults.h"
@@ -158,7 +159,7 @@ bool BabyInfoViewController::textFieldShouldReturn(TextField& field) {
 }
 
 void BabyInfoViewController::submit() {
-    std::string nickname = trimSpacesAndTabs(tfNickname_->text());
+    std::string nickname = common::trimmed(tfNickname_->text(), common::TrimSet::SpacesAndTabs);
     std::string birthday = birthdayForService(btnBirth_->titleForState(ControlState::Normal));
     if (auto problem = checkBabyEntry(nickname, birthday)) {
         showMessageAlert(*problem);
