@@ -10,12 +10,6 @@
 
 #include <sstream>
 
-// Fontconfig and Pango keep their font caches for the life of the process and never free
-// them; LeakSanitizer would report them at exit in every test that measures text.
-extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\nleak:libpango-1.0.so\nleak:libpangoft2-1.0.so\nleak:libharfbuzz.so\n";
-}
-
 namespace tendril::platform {
 
 namespace {
