@@ -11,7 +11,12 @@ if(TENDRIL_SANITIZE)
     target_link_options(tendril_options INTERFACE -fsanitize=address,undefined)
 endif()
 target_include_directories(tendril_options INTERFACE ${CMAKE_SOURCE_DIR}/src)
-target_compile_definitions(tendril_options INTERFACE
+
+# Where the bundle's resources are and the version, for the few targets that ask. Kept off
+# the shared options so every other compile line is the same in any clone of the tree and
+# ccache can reuse its objects.
+add_library(tendril_locations INTERFACE)
+target_compile_definitions(tendril_locations INTERFACE
     TENDRIL_SOURCE_RESOURCES="${CMAKE_SOURCE_DIR}/resources"
     TENDRIL_BUILD_RESOURCES="${CMAKE_BINARY_DIR}/resources"
     TENDRIL_VERSION="${PROJECT_VERSION}")
