@@ -25,38 +25,41 @@ int CacheCleaner::cacheOperation(const CacheSettings& settings, double nowSecond
     return deleteOldFiles(integerValue(settings.ageDays), nowSeconds);
 }
 
-std::uint64_t CacheCleaner::cacheFolderSize() const {
-    std::uint64_t total = 0;
-    std::error_code error;
-    fs::recursive_directory_iterator walk(folder_,
-                                          fs::directory_options::follow_directory_symlink |
-                                              fs::directory_options::skip_permission_denied,
-                                          error);
-    for (; !error && walk != fs::recursive_directory_iterator(); walk.increment(error)) {
-        std::error_code sizeError;
-        if (walk->is_regular_file(sizeError)) {
-            auto size = walk->file_size(sizeError);
-            if (!sizeError) total += size;
-        }
-    }
-    return total;
-}
+namespace {
 
-int CacheCleaner::deleteOldFiles(long days, double nowSeconds) const {
-    std::vector<fs::path> old;
+// Every regular file under `folder`, in all subfolders, following links; unreadable
+// folders are skipped and a missing folder has none.
+void forEachFile(const fs::path& folder, const std::function<void(const fs::directory_entry&)>& visit) {
     std::error_code error;
-    fs::recursive_directory_iterator walk(folder_,
+    fs::recursive_directory_iterator walk(folder,
                                           fs::directory_options::follow_directory_symlink |
                                               fs::directory_options::skip_permission_denied,
                                           error);
     for (; !error && walk != fs::recursive_directory_iterator(); walk.increment(error)) {
         std::error_code typeError;
-        if (!walk->is_regular_file(typeError)) continue;
-        auto created = creationDate_(walk->path());
-        if (!created) continue;
-        double ageDays = (nowSeconds - *created) / 86'400.0;
-        if (ageDays > static_cast<double>(days)) old.push_back(walk->path());
+        if (walk->is_regular_file(typeError)) visit(*walk);
     }
+}
+
+} // namespace
+
+std::uint64_t CacheCleaner::cacheFolderSize() const {
+    std::uint64_t total = 0;
+    forEachFile(folder_, [&](const fs::directory_entry& file) {
+        std::error_code sizeError;
+        auto size = file.file_size(sizeError);
+        if (!sizeError) total += size;
+    });
+    return total;
+}
+
+int CacheCleaner::deleteOldFiles(long days, double nowSeconds) const {
+    std::vector<fs::path> old;
+    forEachFile(folder_, [&](const fs::directory_entry& file) {
+        auto created = creationDate_(file.path());
+        if (created && (nowSeconds - *created) / 86'400.0 > static_cast<double>(days))
+            old.push_back(file.path());
+    });
     int deleted = 0;
     for (const auto& path : old) {
         std::error_code removeError;
