@@ -18,12 +18,12 @@ namespace {
 constexpr double qqTokenLifetime = 90.0 * 86400;
 
 // The redirect address must be the configured one (with or without a scheme, including
-// the application-scheme form "tencent<appid>://"), so the page is no open redirect.
+// the application-scheme form "qqlogin<appid>://"), so the page is no open redirect.
 std::optional<std::string> allowedRedirect(const ServiceContext& context, const std::string& redirect) {
     std::string rest = redirect;
     std::string scheme = "http://";
     for (std::string prefix :
-         {std::string("http://"), std::string("https://"), "tencent" + context.config.qqAppid + "://"}) {
+         {std::string("http://"), std::string("https://"), "qqlogin" + context.config.qqAppid + "://"}) {
         if (rest.rfind(prefix, 0) == 0) {
             scheme = prefix;
             rest = rest.substr(prefix.size());

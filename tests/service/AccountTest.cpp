@@ -223,6 +223,14 @@ TEST_F(AccountTest, QqEmulatorRefusesUnknownClientsAndRedirects) {
         ASSERT_TRUE(page);
         EXPECT_EQ(page->status, 400) << query;
     }
+    // The application-scheme form of the registered address comes back in that scheme.
+    auto app = client().Get("/qq/oauth2.0/authorize?response_type=token&client_id=100289184"
+                            "&redirect_uri=qqlogin100289184://www.qarto.com");
+    ASSERT_TRUE(app);
+    ASSERT_EQ(app->status, 302);
+    EXPECT_EQ(app->get_header_value("Location").rfind("qqlogin100289184://www.qarto.com#access_token=", 0),
+              0u)
+        << app->get_header_value("Location");
     auto me = client().Get("/qq/oauth2.0/me?access_token=nothing");
     ASSERT_TRUE(me);
     JsonValue answer = parse(me->body.substr(10, me->body.size() - 13));
