@@ -1,10 +1,10 @@
 #include "net/HTTPRequest.h"
 
-#include "net/GzipInflate.h"
 #include "net/HTTPRequestQueue.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/net/GzipInflate.h"
 
 #include <algorithm>
 #include <cassert>
@@ -317,7 +317,7 @@ std::optional<HTTPRequestError> HTTPRequest::exchange() {
 std::optional<HTTPRequestError> HTTPRequest::inflateIfNeeded() {
     std::lock_guard guard(replyLock_);
     if (!compressed_ || !responseData_) return std::nullopt;
-    auto inflated = inflateGzip(*responseData_, maxInflatedBytes_);
+    auto inflated = platform::inflateGzip(*responseData_, maxInflatedBytes_);
     compressed_ = false;
     if (auto* bytes = std::get_if<platform::Bytes>(&inflated)) {
         responseData_ = std::move(*bytes);

@@ -202,7 +202,6 @@ std::variant<HttpStreamResponse, HttpStreamError> HttpStream::perform(const Tick
         curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
         curl_easy_setopt(easy, CURLOPT_MAXREDIRS, request.maxRedirects);
     }
-    if (request.decompress) curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
 
     curl_slist* headerList = nullptr;
     auto appendHeader = [&headerList](const std::string& line) {

@@ -34,11 +34,11 @@ struct HttpStreamRequest {
     bool reuseConnection = true; // take and leave a kept-alive connection in the cache
     long connectionMaxIdleSeconds = 60;
     bool verifyCertificate = true;
-    // Left to the caller by default: the request engine follows redirects and inflates
-    // bodies itself. Plain loads let libcurl do both.
+    // Left to the caller by default: the request engine follows redirects itself; plain
+    // loads let libcurl do it. Bodies always arrive as sent: whoever asks for gzip inflates
+    // (platform/net/GzipInflate.h), so every reply is read by the same decoder.
     bool followRedirects = false;
     long maxRedirects = 5;
-    bool decompress = false;
     std::size_t maxResponseBytes = defaultMaxResponseBytes;
 };
 

@@ -1,14 +1,33 @@
 #include "platform/net/UrlLoader.h"
 
+#include "platform/net/GzipInflate.h"
+
+#include <algorithm>
+#include <cctype>
+
 namespace tendril::platform {
 
 namespace {
 
+bool isGzip(const HeaderList& headers) {
+    for (const auto& [name, value] : headers) {
+        std::string lowerName = name;
+        std::string lowerValue = value;
+        for (std::string* text : {&lowerName, &lowerValue}) {
+            std::transform(text->begin(), text->end(), text->begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        }
+        if (lowerName == "content-encoding") return lowerValue.find("gzip") != std::string::npos;
+    }
+    return false;
+}
+
 Result<UrlResponse> load(HttpStreamRequest request, const UrlLoadOptions& options) {
     request.followRedirects = true;
     request.maxRedirects = 5;
-    request.decompress = true;
     request.maxResponseBytes = options.maxResponseBytes;
+    request.headers.emplace_back("Accept-Encoding", "gzip");
+    const std::string url = request.url;
     HttpStream stream(std::move(request));
     double limit = options.inactivitySeconds;
     auto outcome = stream.perform([limit](const HttpStream& running) {
@@ -18,6 +37,12 @@ Result<UrlResponse> load(HttpStreamRequest request, const UrlLoadOptions& option
     });
     if (auto* error = std::get_if<HttpStreamError>(&outcome)) return Error{error->message};
     auto& reply = std::get<HttpStreamResponse>(outcome);
+    if (isGzip(reply.headers)) {
+        auto inflated = inflateGzip(reply.body, options.maxResponseBytes);
+        if (const int* code = std::get_if<int>(&inflated))
+            return Error{"cannot inflate the reply of " + url + " (zlib " + std::to_string(*code) + ")"};
+        reply.body = std::move(std::get<Bytes>(inflated));
+    }
     return UrlResponse{reply.statusCode, std::move(reply.headers), std::move(reply.body)};
 }
 

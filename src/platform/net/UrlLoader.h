@@ -11,8 +11,9 @@ namespace tendril::platform {
 // Plain blocking URL loads for code that needs bytes, not the request engine: image
 // downloads and the photo upload. They share the session's cookies and kept-alive
 // connections, verify TLS certificates, follow up to 5 redirects, accept gzip replies
-// (inflated under the same size cap) and give up after `inactivitySeconds` without a byte
-// moving. Any thread may call them; they block the caller.
+// (every member inflated under the same size cap; a damaged or trailing part fails the load)
+// and give up after `inactivitySeconds` without a byte moving. Any thread may call them;
+// they block the caller.
 
 struct UrlLoadOptions {
     double inactivitySeconds = 30;

@@ -201,6 +201,45 @@ TEST_F(HTTPRequestTest, GzipRepliesAreInflatedWhenRead) {
     EXPECT_EQ(lazy->error()->code, 11);
 }
 
+// Several gzip members are one body; bytes after a member that are not a whole member
+// fail the read instead of passing the first member off as the reply.
+TEST_F(HTTPRequestTest, GzipRepliesOfSeveralMembersAreReadWholeOrFail) {
+    const std::string first(20000, 'a');
+    const std::string second = "{\"code\":1}";
+    struct Case {
+        const char* path;
+        std::string body;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"/two", gzipped(first) + gzipped(second), true},
+        {"/three", gzipped(first) + gzipped("") + gzipped(second), true},
+        {"/garbage", gzipped(first) + "garbage", false},
+        {"/zeros", gzipped(first + second) + std::string(4, '\0'), false},
+        {"/cut", gzipped(first) + gzipped(second).substr(0, 15), false},
+        {"/magic-only", gzipped(first) + "\x1f\x8b", false},
+    };
+    for (const auto& test : cases) {
+        server_.route("*", test.path, [body = test.body](const RecordedRequest&, httplib::Response& reply) {
+            reply.set_header("Content-Encoding", "gzip");
+            reply.set_content(body, "application/octet-stream");
+        });
+        for (bool eager : {false, true}) {
+            auto request = HTTPRequest::requestWithURL(server_.url(test.path));
+            request->setShouldWaitToInflateCompressedResponses(!eager);
+            request->startSynchronous();
+            const auto& data = request->responseData();
+            EXPECT_EQ(data.has_value(), test.ok) << test.path << " eager=" << eager;
+            EXPECT_EQ(request->error().has_value(), !test.ok) << test.path << " eager=" << eager;
+            if (test.ok && data) {
+                EXPECT_EQ(*data, first + second) << test.path;
+            } else if (request->error()) {
+                EXPECT_EQ(request->error()->code, 11) << test.path;
+            }
+        }
+    }
+}
+
 TEST_F(HTTPRequestTest, SizeCapsFailTheRequestInsteadOfFillingMemory) {
     server_.route("*", "/big", [](const RecordedRequest&, httplib::Response& reply) {
         reply.set_content(std::string(200000, 'x'), "application/octet-stream");

@@ -66,6 +66,38 @@ TEST_F(UrlLoaderTest, DownloadInflatesGzipUnderTheCap) {
     EXPECT_FALSE(downloadUrl(server_.url("/packed"), tight).ok());
 }
 
+// A gzip body may hold several members, read one after the other; anything else after a
+// member, or a member cut short, must fail rather than pass for the whole picture.
+TEST_F(UrlLoaderTest, DownloadReadsEveryGzipMemberAndRefusesTrailingBytes) {
+    // Large enough to arrive in several reads.
+    std::string first;
+    for (int i = 0; i < 100000; ++i) first += std::to_string(i * 7919 % 10007);
+    const std::string second = "second member";
+    struct Case {
+        const char* path;
+        std::string body;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"/two", gzipped(first) + gzipped(second), true},
+        {"/garbage", gzipped(first) + "trailing", false},
+        {"/zeros", gzipped(first) + std::string(8, '\0'), false},
+        {"/cut", gzipped(first) + gzipped(second).substr(0, 12), false},
+    };
+    for (const auto& test : cases) {
+        server_.route("GET", test.path, [body = test.body](const RecordedRequest&, httplib::Response& reply) {
+            reply.set_header("Content-Encoding", "gzip");
+            reply.set_content(body, "application/octet-stream");
+        });
+        auto bytes = downloadUrl(server_.url(test.path));
+        EXPECT_EQ(bytes.ok(), test.ok) << test.path;
+        if (test.ok && bytes.ok()) {
+            EXPECT_TRUE(bytes.value() == first + second)
+                << test.path << ": " << bytes.value().size() << " bytes";
+        }
+    }
+}
+
 TEST_F(UrlLoaderTest, RequestSendsBodyAndHeadersAndReturnsAnyStatus) {
     UrlRequest request;
     request.url = server_.url("/upload");
