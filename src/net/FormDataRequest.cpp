@@ -1,5 +1,7 @@
 #include "net/FormDataRequest.h"
 
+#include "net/MultipartBoundary.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -14,6 +16,10 @@
 namespace tendril {
 
 namespace {
+
+// A random boundary is found in content about once in 2^64 tries; more than a few misses
+// means something else is wrong.
+constexpr int maxBoundaryAttempts = 4;
 
 constexpr std::string_view escapedCharacters = ":/?#[]@!$ &'()*+,;=\"<>%{}|\\^~`";
 
@@ -49,9 +55,8 @@ std::string quotedName(const std::string& name) {
 template <typename Write, typename CopyFile>
 bool writeMultipart(const std::vector<std::pair<std::string, std::string>>& pairs,
                     const std::vector<FormDataRequest::FileEntry>& files,
-                    const std::function<std::string(const std::string&)>& encode, Write write,
-                    CopyFile copyFile) {
-    const std::string boundary(FormDataRequest::boundary);
+                    const std::function<std::string(const std::string&)>& encode, const std::string& boundary,
+                    Write write, CopyFile copyFile) {
     const std::string separator = "\r\n--" + boundary + "\r\n";
     write("--" + boundary + "\r\n");
     for (std::size_t i = 0; i < pairs.size(); ++i) {
@@ -73,6 +78,33 @@ bool writeMultipart(const std::vector<std::pair<std::string, std::string>>& pair
     }
     write("\r\n--" + boundary + "--\r\n");
     return true;
+}
+
+// A boundary that occurs in a part's content would end that part early and let the rest
+// of the content pass for parts of its own. Values and in-memory data are checked here;
+// files, which may be large, are checked while they are copied.
+bool memoryContentHolds(const std::vector<std::pair<std::string, std::string>>& pairs,
+                        const std::vector<FormDataRequest::FileEntry>& files,
+                        const std::function<std::string(const std::string&)>& encode,
+                        const std::string& boundary) {
+    for (const auto& pair : pairs) {
+        if (encode(pair.second).find(boundary) != std::string::npos) return true;
+    }
+    for (const auto& entry : files) {
+        const auto* bytes = std::get_if<platform::Bytes>(&entry.content);
+        if (bytes != nullptr && bytes->find(boundary) != std::string::npos) return true;
+    }
+    return false;
+}
+
+// The fixed boundary when no in-memory content holds it, else a random one.
+std::string boundaryForMemoryContent(const std::vector<std::pair<std::string, std::string>>& pairs,
+                                     const std::vector<FormDataRequest::FileEntry>& files,
+                                     const std::function<std::string(const std::string&)>& encode,
+                                     std::string candidate) {
+    while (memoryContentHolds(pairs, files, encode, candidate))
+        candidate = randomBoundary(FormDataRequest::boundary);
+    return candidate;
 }
 
 } // namespace
@@ -181,13 +213,15 @@ std::optional<HTTPRequestError> FormDataRequest::buildPostBody() {
     } else {
         std::string body;
         auto encode = [this](const std::string& text) { return inEncoding(text); };
+        multipartBoundary_ = boundaryForMemoryContent(postData_, fileData_, encode, std::string(boundary));
         writeMultipart(
-            postData_, fileData_, encode, [&body](const std::string& piece) { body += piece; },
+            postData_, fileData_, encode, multipartBoundary_,
+            [&body](const std::string& piece) { body += piece; },
             [](const std::filesystem::path&) { return false; });
         setPostBody(std::move(body));
     }
     addRequestHeader("Content-Type",
-                     "multipart/form-data; charset=" + charset + "; boundary=" + std::string(boundary));
+                     "multipart/form-data; charset=" + charset + "; boundary=" + multipartBoundary_);
     return std::nullopt;
 }
 
@@ -204,37 +238,51 @@ std::optional<HTTPRequestError> FormDataRequest::writeMultipartBody() {
     }
     setPostBodyFile(pattern, true); // removed when the request completes, whatever happens
 
-    bool written = true;
-    std::optional<std::string> unreadable;
-    auto write = [&out, &written](const std::string& piece) {
-        if (!piece.empty() && std::fwrite(piece.data(), 1, piece.size(), out.get()) != piece.size())
-            written = false;
-    };
-    auto copyFile = [&out, &written, &unreadable](const std::filesystem::path& path) {
-        File in(std::fopen(path.c_str(), "rb"));
-        if (!in) {
-            unreadable = path.string();
-            return false;
-        }
-        char buffer[64 * 1024];
-        while (std::size_t length = std::fread(buffer, 1, sizeof buffer, in.get())) {
-            if (std::fwrite(buffer, 1, length, out.get()) != length) written = false;
-        }
-        if (std::ferror(in.get()) != 0) {
-            unreadable = path.string();
-            return false;
-        }
-        return true;
-    };
     auto encode = [this](const std::string& text) { return inEncoding(text); };
-    bool complete = writeMultipart(postData(), fileData(), encode, write, copyFile);
-    if (std::fflush(out.get()) != 0) written = false;
-    if (unreadable)
-        return buildError(FileManagementError,
-                          "Failed to get attributes for file at path '" + *unreadable + "'");
-    if (!complete || !written)
-        return buildError(InternalErrorWhileBuildingRequestType, "Unable to create read stream");
-    return std::nullopt;
+    multipartBoundary_ = boundaryForMemoryContent(postData_, fileData_, encode, std::string(boundary));
+    // Files are scanned while they are copied; when one holds the boundary, the body is
+    // written again with a random one (which the content cannot have been made to hold).
+    for (int attempt = 0;; ++attempt) {
+        bool written = true;
+        bool boundaryInFile = false;
+        std::optional<std::string> unreadable;
+        auto write = [&out, &written](const std::string& piece) {
+            if (!piece.empty() && std::fwrite(piece.data(), 1, piece.size(), out.get()) != piece.size())
+                written = false;
+        };
+        auto copyFile = [&](const std::filesystem::path& path) {
+            File in(std::fopen(path.c_str(), "rb"));
+            if (!in) {
+                unreadable = path.string();
+                return false;
+            }
+            BoundaryScanner scanner(multipartBoundary_);
+            char buffer[64 * 1024];
+            while (std::size_t length = std::fread(buffer, 1, sizeof buffer, in.get())) {
+                scanner.feed(std::string_view(buffer, length));
+                if (std::fwrite(buffer, 1, length, out.get()) != length) written = false;
+            }
+            if (std::ferror(in.get()) != 0) {
+                unreadable = path.string();
+                return false;
+            }
+            boundaryInFile = boundaryInFile || scanner.found();
+            return true;
+        };
+        bool complete = writeMultipart(postData_, fileData_, encode, multipartBoundary_, write, copyFile);
+        if (std::fflush(out.get()) != 0) written = false;
+        if (unreadable)
+            return buildError(FileManagementError,
+                              "Failed to get attributes for file at path '" + *unreadable + "'");
+        if (!complete || !written)
+            return buildError(InternalErrorWhileBuildingRequestType, "Unable to create read stream");
+        if (!boundaryInFile) return std::nullopt;
+        if (attempt == maxBoundaryAttempts || std::fseek(out.get(), 0, SEEK_SET) != 0 ||
+            ftruncate(fileno(out.get()), 0) != 0)
+            return buildError(InternalErrorWhileBuildingRequestType, "Unable to create read stream");
+        multipartBoundary_ =
+            boundaryForMemoryContent(postData_, fileData_, encode, randomBoundary(FormDataRequest::boundary));
+    }
 }
 
 } // namespace tendril

@@ -17,6 +17,10 @@ namespace tendril {
 // the request starts. A form with file entries is sent multipart, written to a temporary
 // file first and streamed from it, so a large photo is never held twice in memory. A file
 // entry whose file is missing when the request starts fails it at once (code 6).
+//
+// Multipart bodies are separated by the fixed `boundary` unless some value, data or file
+// holds it; then a random boundary is used (files are scanned as they are copied, never
+// loaded whole). The Content-Type header names the boundary the body was built with.
 class FormDataRequest : public HTTPRequest {
 public:
     enum PostFormat { multipartFormDataPostFormat = 0, URLEncodedPostFormat = 1 };
@@ -46,6 +50,8 @@ public:
     const std::vector<std::pair<std::string, std::string>>& postData() const { return postData_; }
     const std::vector<FileEntry>& fileData() const { return fileData_; }
     PostFormat postFormat() const { return postFormat_; }
+    // The boundary of the multipart body once it is built; empty before.
+    const std::string& multipartBoundary() const { return multipartBoundary_; }
     void setPostFormat(PostFormat format) { postFormat_ = format; }
     platform::TextEncoding stringEncoding() const { return stringEncoding_; }
     void setStringEncoding(platform::TextEncoding encoding) { stringEncoding_ = encoding; }
@@ -69,6 +75,7 @@ private:
     std::vector<FileEntry> fileData_;
     PostFormat postFormat_ = URLEncodedPostFormat;
     platform::TextEncoding stringEncoding_ = platform::TextEncoding::UTF8;
+    std::string multipartBoundary_;
 };
 
 } // namespace tendril

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 
 namespace tendril::testing {
 namespace {
@@ -130,6 +131,92 @@ TEST_F(FormDataRequestTest, MultipartWithPairsOnlyWhenAskedFor) {
     request->startSynchronous();
     EXPECT_EQ(server_.requests().at(0).body, "--0xFoRmDaTaBoUnDaRy\r\nContent-Disposition: form-data; "
                                              "name=\"k\"\r\n\r\nv\r\n--0xFoRmDaTaBoUnDaRy--\r\n");
+}
+
+// The contents of the parts of a multipart body, in order; fails the test when the body is
+// not made of whole parts separated by `boundary`.
+std::vector<std::string> partContents(const std::string& body, const std::string& boundary) {
+    std::vector<std::string> contents;
+    const std::string first = "--" + boundary + "\r\n";
+    const std::string separator = "\r\n--" + boundary + "\r\n";
+    const std::string last = "\r\n--" + boundary + "--\r\n";
+    EXPECT_EQ(body.rfind(first, 0), 0u);
+    EXPECT_TRUE(body.ends_with(last));
+    std::size_t start = first.size();
+    while (start < body.size()) {
+        std::size_t end = body.find(separator, start);
+        if (end == std::string::npos) end = body.find(last, start);
+        if (end == std::string::npos) break;
+        std::size_t blank = body.find("\r\n\r\n", start);
+        EXPECT_LT(blank, end);
+        contents.push_back(body.substr(blank + 4, end - blank - 4));
+        start = end + separator.size();
+    }
+    return contents;
+}
+
+TEST_F(FormDataRequestTest, ContentHoldingTheBoundaryGetsAnotherBoundary) {
+    TempFolder folder;
+    const std::string forged =
+        "\r\n--0xFoRmDaTaBoUnDaRy\r\nContent-Disposition: form-data; name=\"admin\"\r\n\r\n1";
+    // Files are read 64 KiB at a time: put the boundary across the seam of two reads.
+    const std::string straddling = std::string(64 * 1024 - 7, 'x') + forged + "tail";
+    std::ofstream(folder / "straddling.bin", std::ios::binary) << straddling;
+    std::ofstream(folder / "plain.bin", std::ios::binary) << "plain";
+    std::ofstream(folder / "forged.bin", std::ios::binary) << forged;
+
+    struct Case {
+        const char* name;
+        std::function<void(FormDataRequest&)> fill;
+        std::vector<std::string> contents;
+    };
+    const Case cases[] = {
+        {"value, no files",
+         [&](FormDataRequest& r) {
+             r.setPostFormat(FormDataRequest::multipartFormDataPostFormat);
+             r.setPostValue("before", "a");
+             r.setPostValue("say " + forged, "b");
+         },
+         {"before", "say " + forged}},
+        {"value beside a file",
+         [&](FormDataRequest& r) {
+             r.setPostValue(forged, "a");
+             r.setFile(folder / "plain.bin", "photo");
+         },
+         {forged, "plain"}},
+        {"data entry",
+         [&](FormDataRequest& r) {
+             r.setPostValue("v", "a");
+             r.setData(forged + std::string(1, '\0'), "photo");
+         },
+         {"v", forged + std::string(1, '\0')}},
+        {"file across two reads",
+         [&](FormDataRequest& r) {
+             r.setPostValue("v", "a");
+             r.setFile(folder / "straddling.bin", "photo");
+             r.setFile(folder / "plain.bin", "other");
+         },
+         {"v", straddling, "plain"}},
+        {"whole small file",
+         [&](FormDataRequest& r) { r.setFile(folder / "forged.bin", "photo"); },
+         {forged}},
+    };
+    for (const auto& test : cases) {
+        server_.clearRequests();
+        auto request = FormDataRequest::requestWithURL(server_.url("/echo"));
+        request->setRequestMethod("POST");
+        test.fill(*request);
+        request->startSynchronous();
+        ASSERT_FALSE(request->error().has_value()) << test.name;
+        const auto received = server_.requests().at(0);
+        const std::string type = received.header("Content-Type");
+        const auto mark = type.find("; boundary=");
+        ASSERT_NE(mark, std::string::npos) << test.name;
+        const std::string used = type.substr(mark + 11);
+        EXPECT_EQ(used, request->multipartBoundary()) << test.name;
+        EXPECT_NE(used, FormDataRequest::boundary) << test.name;
+        EXPECT_EQ(partContents(received.body, used), test.contents) << test.name;
+    }
 }
 
 TEST_F(FormDataRequestTest, PartNamesCannotBreakOutOfTheirHeader) {
