@@ -2,12 +2,12 @@
 #include "upload/ImageUtil.h"
 
 #include "platform/foundation/AppHome.h"
+#include "platform/foundation/Bundle.h"
 #include "platform/foundation/Files.h"
 #include "platform/graphics/ImageCodec.h"
 #include "platform/graphics/TestPictures.h"
 #include "support/TempFolder.h"
 
-#include <cstdlib>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -42,12 +42,12 @@ protected:
                     platform::files::writeAtomically(resources / (std::string(name) + suffix), png.value()));
             }
         }
-        // Read once, when the bundle is first asked for.
-        setenv("TENDRIL_RESOURCES", resources.c_str(), 1);
     }
     static void TearDownTestSuite() { folder_.reset(); }
 
     static std::unique_ptr<testing::TempFolder> folder_;
+    // The overlays come from the suite's folder, whatever bundle earlier tests used.
+    platform::BundleScope bundle_{folder_->path() / "resources"};
 };
 
 std::unique_ptr<testing::TempFolder> EffectsTest::folder_;

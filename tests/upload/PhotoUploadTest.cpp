@@ -30,7 +30,7 @@ protected:
         defaults.setString("babyid", "B7");
         defaults.setString("username", "mama");
         defaults.setString("photo", "http://h.example/me.jpg");
-        auto& bundle = platform::Bundle::main();
+        auto& bundle = bundle_.bundle();
         bundle.setString("APPID", "app");
         bundle.setString("TOKEN", "tok");
         server_.route("POST", "/upload", [this](const testing::RecordedRequest&, httplib::Response& reply) {
@@ -58,6 +58,7 @@ protected:
         return names;
     }
 
+    platform::BundleScope bundle_;
     testing::TempFolder home_;
     StoreStack stack_{home_.path() / "Tendril.sqlite"};
     Database database_{stack_};

@@ -4,10 +4,14 @@
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Log.h"
 
+#include <atomic>
 #include <cstdlib>
 
 namespace tendril::platform {
 namespace {
+
+// The bundle a BundleScope installed, if any.
+std::atomic<Bundle*> scopedBundle{nullptr};
 
 std::string_view trim(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t' || text.front() == '\r'))
@@ -61,14 +65,18 @@ Bundle::Bundle(std::vector<std::filesystem::path> resourceFolders) : folders_(st
     }
 }
 
+std::vector<std::filesystem::path> Bundle::builtInResourceFolders() {
+    return {TENDRIL_BUILD_RESOURCES, TENDRIL_SOURCE_RESOURCES};
+}
+
 Bundle& Bundle::main() {
+    if (Bundle* scoped = scopedBundle.load(std::memory_order_acquire)) return *scoped;
     static Bundle bundle = [] {
         std::vector<std::filesystem::path> folders;
         if (const char* resources = std::getenv("TENDRIL_RESOURCES");
             resources != nullptr && *resources != '\0')
             folders.emplace_back(resources);
-        folders.emplace_back(TENDRIL_BUILD_RESOURCES);
-        folders.emplace_back(TENDRIL_SOURCE_RESOURCES);
+        for (auto& folder : builtInResourceFolders()) folders.push_back(std::move(folder));
         Bundle made(std::move(folders));
         made.applyOverrides(AppHome::current().root() / "settings.strings");
         if (const char* service = std::getenv("TENDRIL_SERVICE"); service != nullptr && *service != '\0')
@@ -77,6 +85,16 @@ Bundle& Bundle::main() {
     }();
     return bundle;
 }
+
+BundleScope::BundleScope(std::optional<std::filesystem::path> resourceFolder) {
+    std::vector<std::filesystem::path> folders;
+    if (resourceFolder) folders.push_back(std::move(*resourceFolder));
+    for (auto& folder : Bundle::builtInResourceFolders()) folders.push_back(std::move(folder));
+    bundle_ = std::make_unique<Bundle>(std::move(folders));
+    previous_ = scopedBundle.exchange(bundle_.get(), std::memory_order_acq_rel);
+}
+
+BundleScope::~BundleScope() { scopedBundle.store(previous_, std::memory_order_release); }
 
 void Bundle::applyOverrides(const std::filesystem::path& settingsFile) {
     auto text = files::readFile(settingsFile);

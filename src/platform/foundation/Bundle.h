@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,9 +22,13 @@ public:
     // Resource folders are searched in order; the first that has a file wins.
     explicit Bundle(std::vector<std::filesystem::path> resourceFolders);
 
-    // The application's bundle: TENDRIL_RESOURCES if set, else the build's generated
-    // resources, then the source tree's; settings from the current AppHome.
+    // The application's bundle: the one a BundleScope installed, else the process's own,
+    // made on first use: TENDRIL_RESOURCES if set, else the build's generated resources,
+    // then the source tree's; settings from the current AppHome.
     static Bundle& main();
+
+    // The build's generated resources, then the source tree's.
+    static std::vector<std::filesystem::path> builtInResourceFolders();
 
     // The string table's value for `key`, or "" when there is none.
     std::string localizedString(std::string_view key) const;
@@ -45,6 +50,26 @@ private:
     std::vector<std::filesystem::path> folders_;
     Table strings_;
     Table info_;
+};
+
+// Makes a fresh bundle the main one for the lifetime of the guard, then restores the
+// previous one, so what a test reads and changes in the bundle is its own whatever ran
+// before it in the process (the process's bundle is made once). Resources come from
+// `resourceFolder` first, when given, then from the built-in folders; the environment and
+// the settings file are not read. Install and remove it on the main thread while no worker
+// reads the bundle, as with VirtualClockScope.
+class BundleScope {
+public:
+    explicit BundleScope(std::optional<std::filesystem::path> resourceFolder = std::nullopt);
+    ~BundleScope();
+    BundleScope(const BundleScope&) = delete;
+    BundleScope& operator=(const BundleScope&) = delete;
+
+    Bundle& bundle() { return *bundle_; }
+
+private:
+    std::unique_ptr<Bundle> bundle_;
+    Bundle* previous_;
 };
 
 // Parses the "KEY = value" text of a string table; malformed lines are skipped.

@@ -13,8 +13,9 @@
 
 namespace tendril::testing {
 
-// A fresh app home (so user defaults start empty), the main run loop on this thread and a
-// loopback server that answers every endpoint key a test points at it.
+// A fresh app home (so user defaults start empty) and bundle (so endpoint keys pointed at
+// the server stay this test's), the main run loop on this thread and a loopback server that
+// answers every endpoint key a test points at it.
 class ApiTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -44,6 +45,7 @@ protected:
         platform::UserDefaults::standard().setString("userid", userid);
     }
 
+    platform::BundleScope bundle_;
     TempFolder home_;
     LoopbackServer server_;
 };

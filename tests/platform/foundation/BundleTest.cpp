@@ -49,4 +49,32 @@ TEST(BundleTest, ResourceLookupRefusesPathsThatLeaveTheBundle) {
     EXPECT_EQ(bundle.pathForResource("missing.png"), std::nullopt);
 }
 
+// A scope's bundle is main() while it lives, reads its own folder first and takes its
+// changes with it; scopes nest.
+TEST(BundleTest, ScopeInstallsAFreshBundleAndRestoresThePreviousOne) {
+    TempFolder folder;
+    ASSERT_TRUE(files::writeAtomically(folder / "Localizable.strings", "ERR_FAILED = scoped\n"));
+    ASSERT_TRUE(files::writeAtomically(folder / "carousel1.png", "png"));
+    Bundle& process = Bundle::main();
+    const std::string shipped = process.localizedString("ERR_FAILED");
+    {
+        BundleScope outer(folder.path());
+        EXPECT_EQ(&Bundle::main(), &outer.bundle());
+        EXPECT_EQ(Bundle::main().localizedString("ERR_FAILED"), "scoped");
+        EXPECT_EQ(Bundle::main().pathForResource("carousel1.png"), folder / "carousel1.png");
+        EXPECT_FALSE(Bundle::main().localizedString("URL_LOGIN").empty()) << "built-in tables still apply";
+        Bundle::main().setString("URL_LOGIN", "changed");
+        {
+            BundleScope inner;
+            EXPECT_EQ(&Bundle::main(), &inner.bundle());
+            EXPECT_EQ(Bundle::main().localizedString("ERR_FAILED"), shipped);
+            EXPECT_NE(Bundle::main().localizedString("URL_LOGIN"), "changed");
+        }
+        EXPECT_EQ(&Bundle::main(), &outer.bundle());
+        EXPECT_EQ(Bundle::main().localizedString("URL_LOGIN"), "changed");
+    }
+    EXPECT_EQ(&Bundle::main(), &process);
+    EXPECT_NE(Bundle::main().localizedString("URL_LOGIN"), "changed");
+}
+
 } // namespace
