@@ -1,10 +1,11 @@
 #include "app/AppWalkthrough.h"
 
-#include "account/LoginViewController.h"
+#include "account/screens/LoginViewController.h"
 #include "app/TendrilAppDelegate.h"
 #include "platform/foundation/Log.h"
 #include "platform/shell/Walkthrough.h"
 #include "platform/ui/ScrollView.h"
+#include "shared/routes/CalendarRoutes.h"
 
 #include <cstdio>
 
@@ -46,7 +47,7 @@ int runWalkthrough(TendrilAppDelegate& app, const std::filesystem::path& folder)
         login->goRegister();
         capture("register");
         navigation.popViewController(false);
-        navigation.pushViewController(app.makeBabyInfoController(), false);
+        navigation.pushViewController(app.screens().make(BabyInfoRoute{}), false);
         capture("baby-profile-entry");
         navigation.popViewController(false);
         walkthrough.settle(0.5);

@@ -1,22 +1,21 @@
 #include "app/TendrilAppDelegate.h"
 
-#include "account/LoginViewController.h"
+#include "app/ScreenCatalogue.h"
 #include "app/StoreVersionCheck.h"
-#include "app/TendrilViewController.h"
 #include "app/UsageAnalytics.h"
-#include "calendar/screens/BabyInfoViewController.h"
-#include "messages/NaviTitle.h"
 #include "net/JsonParser.h"
+#include "net/LoginState.h"
 #include "net/Reachability.h"
 #include "platform/device/SystemSheets.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/Log.h"
-#include "platform/foundation/UserDefaults.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TapGestureRecognizer.h"
+#include "shared/NaviTitle.h"
+#include "shared/routes/AccountRoutes.h"
 
 namespace tendril {
 
@@ -32,8 +31,9 @@ TendrilAppDelegate::TendrilAppDelegate()
       storeStack_(StoreStack::applicationStoreFile()),
       analytics_(std::make_unique<UsageAnalytics>(AppHome::current().library() / "Analytics")),
       sharedScope_(*this) {
+    registerAllScreens(screens());
     naviController_ =
-        std::make_shared<NavigationController>(makeLoginController(""), &MyUINavigationBar::make);
+        std::make_shared<NavigationController>(screens().make(LoginRoute{""}), &MyUINavigationBar::make);
 }
 
 TendrilAppDelegate::~TendrilAppDelegate() {
@@ -51,10 +51,9 @@ void TendrilAppDelegate::applicationDidFinishLaunching() {
     analytics_->start(appKey(), "MQarto", Date::now().secondsSince1970);
     window_->setRootViewController(naviController_);
     checkStoreVersion();
-    auto& defaults = UserDefaults::standard();
-    if (!defaults.stringForKey("first_flg")) {
-        defaults.setString("first_flg", "false");
-        defaults.synchronize();
+    UserFlags flags;
+    if (!flags.firstLaunchGuideShown()) {
+        flags.setFirstLaunchGuideShown();
         showGuide();
     }
     window_->makeKeyAndVisible();
@@ -66,18 +65,6 @@ void TendrilAppDelegate::applicationWillTerminate() {
 }
 
 void TendrilAppDelegate::applicationDidReceiveMemoryWarning() { logInfo("memory warning"); }
-
-std::shared_ptr<ViewController> TendrilAppDelegate::makeRootTabController() {
-    return std::make_shared<TendrilViewController>();
-}
-
-std::shared_ptr<ViewController> TendrilAppDelegate::makeLoginController(const std::string& loginFlg) {
-    return std::make_shared<LoginViewController>(loginFlg);
-}
-
-std::shared_ptr<ViewController> TendrilAppDelegate::makeBabyInfoController() {
-    return std::make_shared<BabyInfoViewController>();
-}
 
 void TendrilAppDelegate::showGuide() {
     Rect bounds = window_->bounds();

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "messages/AppDelegate.h"
 #include "model/StoreStack.h"
 #include "net/HTTPRequest.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
+#include "shared/AppDelegate.h"
 
 #include <memory>
 #include <string>
@@ -16,8 +16,8 @@ class UsageAnalytics;
 
 // The application object's delegate: runs the launch sequence (usage analytics, window
 // and navigation stack, store-version check, first-launch guide), owns the object-store
-// stack the local store works on, builds the screens that sit above the subsystems, and
-// saves the store when the application ends.
+// stack the local store works on, fills the screen registry, and saves the store when the
+// application ends.
 class TendrilAppDelegate : public AppDelegate,
                            private HTTPRequestDelegate,
                            private platform::AlertViewDelegate {
@@ -37,10 +37,6 @@ public:
     void saveContext() { storeStack_.saveContext(); }
     std::filesystem::path applicationDocumentsDirectory() const;
     std::string appKey() const;
-
-    std::shared_ptr<platform::ViewController> makeRootTabController() override;
-    std::shared_ptr<platform::ViewController> makeLoginController(const std::string& loginFlg) override;
-    std::shared_ptr<platform::ViewController> makeBabyInfoController() override;
 
     // Working values of the store-version check.
     const std::string& version() const { return version_; }

@@ -1,13 +1,11 @@
 #include "app/TendrilViewController.h"
 
-#include "account/InformationViewController.h"
+#include "account/screens/InformationViewController.h"
 #include "app/CacheCleaner.h"
 #include "app/TabBarGeometry.h"
-#include "browse/AttentionViewController.h"
-#include "browse/MyInfoViewController.h"
-#include "messages/AppDelegate.h"
-#include "messages/MessageViewController.h"
-#include "messages/NaviTitle.h"
+#include "browse/screens/AttentionViewController.h"
+#include "browse/screens/MyInfoViewController.h"
+#include "messages/screens/MessageViewController.h"
 #include "net/BlessNewCount.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/Bundle.h"
@@ -15,7 +13,9 @@
 #include "platform/foundation/WorkerPool.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Window.h"
-#include "upload/ShareViewController.h"
+#include "shared/AppDelegate.h"
+#include "shared/NaviTitle.h"
+#include "upload/screens/ShareViewController.h"
 
 namespace tendril {
 

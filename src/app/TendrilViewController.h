@@ -1,11 +1,11 @@
 #pragma once
 
-#include "messages/RootTabs.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ViewController.h"
+#include "shared/RootTabs.h"
 
 #include <array>
 #include <memory>

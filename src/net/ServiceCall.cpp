@@ -2,8 +2,8 @@
 
 #include "net/CommonText.h"
 #include "net/JSONUtil.h"
+#include "net/LoginState.h"
 #include "platform/foundation/Bundle.h"
-#include "platform/foundation/UserDefaults.h"
 
 namespace tendril {
 
@@ -51,9 +51,9 @@ std::vector<std::pair<std::string, std::string>> ServiceCall::commonFields(Commo
         {"token", bundle.localizedString("TOKEN")},
     };
     if (common == CommonFields::Session) {
-        platform::UserDefaults& defaults = platform::UserDefaults::standard();
-        fields.emplace_back("sid", defaults.stringForKey("sid").value_or(""));
-        fields.emplace_back("userid", defaults.stringForKey("userid").value_or(""));
+        LoginState login;
+        fields.emplace_back("sid", login.sid().value_or(""));
+        fields.emplace_back("userid", login.userid().value_or(""));
     }
     return fields;
 }

@@ -2,10 +2,10 @@
 
 #include "browse/ImageCache.h"
 #include "net/CommonText.h"
+#include "net/LoginState.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/Files.h"
-#include "platform/foundation/UserDefaults.h"
 #include "platform/graphics/ImageCodec.h"
 #include "platform/graphics/ImageDrawing.h"
 
@@ -108,12 +108,12 @@ std::string trimmedDescription(std::string_view desc) {
 }
 
 PhotoInfo pendingPhotoInfo(std::string_view fileName, const PhotoDraft& draft, std::string_view flag) {
-    auto& defaults = platform::UserDefaults::standard();
+    LoginState login;
     PhotoInfo info;
-    info.babyid = defaults.stringForKey("babyid");
-    info.userid = defaults.stringForKey("userid");
-    info.username = defaults.stringForKey("username");
-    info.userphotourl = defaults.stringForKey("photo");
+    info.babyid = login.babyid();
+    info.userid = login.userid();
+    info.username = login.username();
+    info.userphotourl = login.photo();
     info.photo_id = std::string(fileName);
     info.photo_name = std::string(fileName);
     info.small_photo_name = LocalAlbum::thumbnailName(fileName);

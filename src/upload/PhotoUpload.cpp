@@ -2,10 +2,10 @@
 
 #include "browse/ImageCache.h"
 #include "net/JSONUtil.h"
+#include "net/LoginState.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Log.h"
-#include "platform/foundation/UserDefaults.h"
 #include "platform/net/UrlLoader.h"
 #include "upload/MultipartForm.h"
 
@@ -15,12 +15,12 @@ namespace files = platform::files;
 
 UploadReply PhotoUpload::send(const PhotoDraft& draft, const platform::Bytes& jpeg) {
     const auto& bundle = platform::Bundle::main();
-    auto& defaults = platform::UserDefaults::standard();
+    LoginState login;
     PostDictionary fields;
     fields["appid"] = FormValue::text(bundle.localizedString("APPID"));
     fields["token"] = FormValue::text(bundle.localizedString("TOKEN"));
-    fields["sid"] = FormValue::text(defaults.stringForKey("sid").value_or(""));
-    fields["userid"] = FormValue::text(defaults.stringForKey("userid").value_or(""));
+    fields["sid"] = FormValue::text(login.sid().value_or(""));
+    fields["userid"] = FormValue::text(login.userid().value_or(""));
     fields["shoottime"] = FormValue::text(draft.shoottime);
     fields["shootplace"] = FormValue::text(draft.shootplace);
     fields["desc"] = FormValue::text(trimmedDescription(draft.desc));

@@ -1,5 +1,5 @@
-#include "account/LoginViewController.h"
-#include "account/RegisterViewController.h"
+#include "account/screens/LoginViewController.h"
+#include "account/screens/RegisterViewController.h"
 #include "model/Database.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/NavigationController.h"

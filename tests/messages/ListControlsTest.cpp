@@ -1,5 +1,4 @@
 #include "messages/LoadMoreView.h"
-#include "messages/NaviTitle.h"
 #include "messages/RefreshView.h"
 #include "messages/TDActivityIndicator.h"
 #include "messages/TipView.h"
@@ -8,6 +7,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/testing/ScreenTester.h"
+#include "shared/NaviTitle.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,13 @@
 #pragma once
 
-#include "messages/AppDelegate.h"
 #include "model/StoreStack.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/UserDefaults.h"
+#include "shared/AppDelegate.h"
+#include "shared/routes/AccountRoutes.h"
+#include "shared/routes/AppRoutes.h"
+#include "shared/routes/CalendarRoutes.h"
 #include "support/TempFolder.h"
 
 #include <memory>
@@ -36,7 +39,8 @@ private:
 
 // The app around a screen under test: a fresh home folder (user defaults, keychain, local
 // store), the string table pointed at `serviceBase`, and an application delegate whose
-// screens above the subsystems are markers unless a test supplies its own.
+// registry opens markers for the root tabs, the sign-in and the baby-profile entry. A test
+// registers real screens or markers for other routes with screens().add or markRoute.
 class ScreenTestApp : public AppDelegate {
 public:
     explicit ScreenTestApp(const std::string& serviceBase)
@@ -44,23 +48,21 @@ public:
         platform::AppHome::current().configure(home_.path());
         platform::UserDefaults::resetStandard();
         platform::Bundle::main().setString("SERVICE", serviceBase);
+        markRoute<RootTabsRoute>("RootTabs");
+        screens().add<LoginRoute>([](const LoginRoute& route) {
+            return std::make_shared<MarkerScreen>("Login:" + route.loginFlg);
+        });
+        markRoute<BabyInfoRoute>("BabyInfo");
     }
     ~ScreenTestApp() override { platform::UserDefaults::resetStandard(); }
 
     StoreStack& storeStack() override { return storeStack_; }
-    std::shared_ptr<platform::ViewController> makeRootTabController() override {
-        return makeRootTabs ? makeRootTabs() : std::make_shared<MarkerScreen>("RootTabs");
-    }
-    std::shared_ptr<platform::ViewController> makeLoginController(const std::string& loginFlg) override {
-        return makeLogin ? makeLogin(loginFlg) : std::make_shared<MarkerScreen>("Login:" + loginFlg);
-    }
-    std::shared_ptr<platform::ViewController> makeBabyInfoController() override {
-        return makeBabyInfo ? makeBabyInfo() : std::make_shared<MarkerScreen>("BabyInfo");
-    }
 
-    std::function<std::shared_ptr<platform::ViewController>()> makeRootTabs;
-    std::function<std::shared_ptr<platform::ViewController>(const std::string&)> makeLogin;
-    std::function<std::shared_ptr<platform::ViewController>()> makeBabyInfo;
+    // Opens a marker screen named `name` for every `Route`.
+    template <class Route> void markRoute(std::string name) {
+        screens().add<Route>(
+            [name = std::move(name)](const Route&) { return std::make_shared<MarkerScreen>(name); });
+    }
 
     const std::filesystem::path& home() const { return home_.path(); }
 

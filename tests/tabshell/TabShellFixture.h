@@ -1,13 +1,13 @@
 #pragma once
 
 #include "app/TendrilViewController.h"
-#include "messages/AppDelegate.h"
 #include "model/StoreStack.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/foundation/WorkerPool.h"
 #include "platform/ui/testing/ScreenTester.h"
+#include "shared/AppDelegate.h"
 
 #include "support/LoopbackServer.h"
 #include "support/TempFolder.h"
@@ -23,15 +23,6 @@ namespace tendril::testing {
 class ShellTestDelegate : public AppDelegate {
 public:
     StoreStack& storeStack() override { return store_; }
-    std::shared_ptr<platform::ViewController> makeRootTabController() override {
-        return std::make_shared<TendrilViewController>();
-    }
-    std::shared_ptr<platform::ViewController> makeLoginController(const std::string&) override {
-        return std::make_shared<platform::ViewController>();
-    }
-    std::shared_ptr<platform::ViewController> makeBabyInfoController() override {
-        return std::make_shared<platform::ViewController>();
-    }
 
 private:
     StoreStack store_;

@@ -1,9 +1,9 @@
 #include "TabShellFixture.h"
 
 #include "app/TabBarGeometry.h"
-#include "messages/NaviTitle.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Label.h"
+#include "shared/NaviTitle.h"
 
 #include <filesystem>
 

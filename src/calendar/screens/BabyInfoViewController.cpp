@@ -1,17 +1,19 @@
 #include "calendar/screens/BabyInfoViewController.h"
 
-#include "account/FormControls.h"
 #include "calendar/DateText.h"
 #include "calendar/screens/BabyEntryRules.h"
-#include "messages/AppDelegate.h"
-#include "messages/FailureAlert.h"
 #include "messages/TDActivityIndicator.h"
 #include "net/CommonText.h"
+#include "net/LoginState.h"
 #include "net/ServiceCall.h"
 #include "platform/foundation/Date.h"
-#include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/NavigationController.h"
+#include "shared/AppDelegate.h"
+#include "shared/FailureAlert.h"
+#include "shared/FormControls.h"
+#include "shared/OpenScreen.h"
+#include "shared/routes/AppRoutes.h"
 
 namespace tendril {
 
@@ -176,12 +178,11 @@ void BabyInfoViewController::submit() {
         showFailureAlert(*this, reply);
         return;
     }
-    auto& defaults = UserDefaults::standard();
-    defaults.setString("babyid", reply.reply["babyid"].text());
-    defaults.synchronize();
+    LoginState state;
+    state.setBabyid(reply.reply["babyid"].text());
+    state.synchronize();
     auto keepAlive = shared_from_this();
-    if (auto* delegate = AppDelegate::shared())
-        presentModalViewController(delegate->makeRootTabController(), true);
+    presentScreen(*this, RootTabsRoute{}, true);
     view()->removeFromSuperview();
 }
 

@@ -1,6 +1,6 @@
-#include "browse/AttentionViewController.h"
+#include "browse/screens/AttentionViewController.h"
 
-#include "messages/NaviTitle.h"
+#include "shared/NaviTitle.h"
 
 namespace tendril {
 

@@ -1,17 +1,19 @@
-#include "account/RegisterViewController.h"
+#include "account/screens/RegisterViewController.h"
 
 #include "account/AccountRules.h"
-#include "account/FormControls.h"
-#include "messages/AppDelegate.h"
-#include "messages/FailureAlert.h"
-#include "messages/NaviTitle.h"
 #include "messages/TDActivityIndicator.h"
 #include "model/Database.h"
 #include "model/RecordsFromReplies.h"
+#include "net/LoginState.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/NavigationController.h"
+#include "shared/AppDelegate.h"
+#include "shared/FailureAlert.h"
+#include "shared/FormControls.h"
+#include "shared/NaviTitle.h"
+#include "shared/OpenScreen.h"
+#include "shared/routes/CalendarRoutes.h"
 
 namespace tendril {
 
@@ -102,19 +104,18 @@ void RegisterViewController::regist() {
     }
     auto keepAlive = shared_from_this();
     view()->removeFromSuperview();
-    auto& defaults = UserDefaults::standard();
-    defaults.setString("sid", reply.reply["sid"].text());
-    defaults.setString("username", userName);
-    defaults.setString("password", password);
-    defaults.setString("userid", reply.reply["userid"].text());
-    defaults.setString("email", email);
-    defaults.synchronize();
+    LoginState state;
+    state.setSid(reply.reply["sid"].text());
+    state.setUsername(userName);
+    state.setPassword(password);
+    state.setUserid(reply.reply["userid"].text());
+    state.setEmail(email);
+    state.synchronize();
     auto* delegate = AppDelegate::shared();
     if (!delegate) return;
     Database(delegate->storeStack())
         .updateLoginInfo(records::loginInfoFromRegistration(reply.reply, userName, password, email));
-    if (auto* navigation = navigationController())
-        navigation->pushViewController(delegate->makeBabyInfoController(), true);
+    pushScreen(*this, BabyInfoRoute{});
 }
 
 } // namespace tendril

@@ -1,22 +1,22 @@
-#include "messages/FailureAlert.h"
+#include "shared/FailureAlert.h"
 
-#include "messages/AppDelegate.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/NavigationController.h"
+#include "shared/OpenScreen.h"
+#include "shared/routes/AccountRoutes.h"
 
 namespace tendril {
 
 using namespace tendril::platform;
 
 void returnToNewSignIn(ViewController& screen) {
-    auto* delegate = AppDelegate::shared();
     auto* navigation = screen.navigationController();
-    if (!delegate || !navigation) {
-        logError("expired login: no navigation stack to return to the sign-in screen");
+    auto login = makeScreen(LoginRoute{"changeUser"});
+    if (!navigation || !login) {
+        logError("expired login: no navigation stack or sign-in screen to return to");
         return;
     }
-    auto login = delegate->makeLoginController("changeUser");
     login->navigationItem().setHidesBackButton(true);
     navigation->pushViewController(login, false);
     if (auto* view = screen.isViewLoaded() ? screen.view() : nullptr) view->removeFromSuperview();

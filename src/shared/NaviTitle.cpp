@@ -1,4 +1,4 @@
-#include "messages/NaviTitle.h"
+#include "shared/NaviTitle.h"
 
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"

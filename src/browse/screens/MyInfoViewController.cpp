@@ -1,6 +1,6 @@
-#include "browse/MyInfoViewController.h"
+#include "browse/screens/MyInfoViewController.h"
 
-#include "messages/NaviTitle.h"
+#include "shared/NaviTitle.h"
 
 namespace tendril {
 

@@ -1,18 +1,21 @@
-#include "account/LoginViewController.h"
+#include "account/screens/LoginViewController.h"
 
 #include "account/AccountRules.h"
-#include "account/FormControls.h"
-#include "account/RegisterViewController.h"
-#include "messages/AppDelegate.h"
-#include "messages/FailureAlert.h"
-#include "messages/NaviTitle.h"
+#include "account/screens/RegisterViewController.h"
 #include "messages/TDActivityIndicator.h"
 #include "model/Database.h"
 #include "model/RecordsFromReplies.h"
 #include "net/CommonNetwork.h"
 #include "net/CommonText.h"
-#include "platform/foundation/UserDefaults.h"
+#include "net/LoginState.h"
 #include "platform/ui/NavigationController.h"
+#include "shared/AppDelegate.h"
+#include "shared/FailureAlert.h"
+#include "shared/FormControls.h"
+#include "shared/NaviTitle.h"
+#include "shared/OpenScreen.h"
+#include "shared/routes/AppRoutes.h"
+#include "shared/routes/CalendarRoutes.h"
 
 namespace tendril {
 
@@ -60,9 +63,9 @@ void LoginViewController::viewDidLoad() {
     registerButton->onTap = [this] { goRegister(); };
     root.addSubview(registerButton);
 
-    auto& defaults = UserDefaults::standard();
-    tfUserName_->setText(defaults.stringForKey("username").value_or(""));
-    tfPassword_->setText(defaults.stringForKey("password").value_or(""));
+    LoginState state;
+    tfUserName_->setText(state.username().value_or(""));
+    tfPassword_->setText(state.password().value_or(""));
 }
 
 void LoginViewController::viewWillAppear(bool) {
@@ -78,9 +81,9 @@ void LoginViewController::viewDidAppear(bool) {
 
 void LoginViewController::signInAgainOnFirstAppearance() {
     if (loginFlg_ == "changeUser") return;
-    auto& defaults = UserDefaults::standard();
-    auto userName = defaults.stringForKey("username");
-    auto password = defaults.stringForKey("password");
+    LoginState state;
+    auto userName = state.username();
+    auto password = state.password();
     if (common::isEmptyString(userName) || common::isEmptyString(password)) return;
     if (common::checkNetwork() != 0) {
         login();
@@ -91,10 +94,7 @@ void LoginViewController::signInAgainOnFirstAppearance() {
     view()->removeFromSuperview();
 }
 
-void LoginViewController::openRootTabs(bool animated) {
-    if (auto* delegate = AppDelegate::shared())
-        presentModalViewController(delegate->makeRootTabController(), animated);
-}
+void LoginViewController::openRootTabs(bool animated) { presentScreen(*this, RootTabsRoute{}, animated); }
 
 void LoginViewController::viewPressed() {
     tfUserName_->resignFirstResponder();
@@ -131,17 +131,17 @@ void LoginViewController::login() {
 void LoginViewController::loginSucceeded(const ServiceReply& reply, const std::string& userName,
                                          const std::string& password) {
     const JsonValue& answer = reply.reply;
-    auto& defaults = UserDefaults::standard();
-    defaults.setString("sid", answer["sid"].text());
-    defaults.setString("userid", answer["userid"].text());
-    defaults.setString("babyid", answer["babyid"].text());
-    defaults.setString("username", userName);
-    defaults.setString("password", password);
-    defaults.setString("email", answer["email"].text());
-    defaults.setString("photo", answer["photo"].text());
-    defaults.setString("firstLogin", answer["firstLogin"].text());
-    defaults.setString("albumEncryption", answer["albumEncryption"].text());
-    defaults.synchronize();
+    LoginState state;
+    state.setSid(answer["sid"].text());
+    state.setUserid(answer["userid"].text());
+    state.setBabyid(answer["babyid"].text());
+    state.setUsername(userName);
+    state.setPassword(password);
+    state.setEmail(answer["email"].text());
+    state.setPhoto(answer["photo"].text());
+    state.setFirstLogin(answer["firstLogin"].text());
+    state.setAlbumEncryption(answer["albumEncryption"].text());
+    state.synchronize();
 
     if (auto* delegate = AppDelegate::shared()) {
         Database(delegate->storeStack())
@@ -150,8 +150,7 @@ void LoginViewController::loginSucceeded(const ServiceReply& reply, const std::s
 
     auto keepAlive = shared_from_this();
     if (answer["firstLogin"].isString() && answer["firstLogin"].textView() == "true") {
-        if (auto* delegate = AppDelegate::shared(); delegate && navigationController())
-            navigationController()->pushViewController(delegate->makeBabyInfoController(), true);
+        pushScreen(*this, BabyInfoRoute{});
     } else {
         openRootTabs(false);
     }

@@ -1,6 +1,6 @@
-#include "upload/ShareViewController.h"
+#include "upload/screens/ShareViewController.h"
 
-#include "messages/NaviTitle.h"
+#include "shared/NaviTitle.h"
 
 namespace tendril {
 

@@ -1,4 +1,4 @@
-#include "account/FormControls.h"
+#include "shared/FormControls.h"
 
 namespace tendril::form {
 

@@ -1,4 +1,4 @@
-#include "messages/AppDelegate.h"
+#include "shared/AppDelegate.h"
 
 namespace tendril {
 

@@ -1,6 +1,6 @@
-#include "account/InformationViewController.h"
+#include "account/screens/InformationViewController.h"
 
-#include "messages/NaviTitle.h"
+#include "shared/NaviTitle.h"
 
 namespace tendril {
 

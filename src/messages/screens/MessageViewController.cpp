@@ -1,6 +1,6 @@
-#include "messages/MessageViewController.h"
+#include "messages/screens/MessageViewController.h"
 
-#include "messages/NaviTitle.h"
+#include "shared/NaviTitle.h"
 
 namespace tendril {
 

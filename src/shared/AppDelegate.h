@@ -1,7 +1,8 @@
 #pragma once
 
+#include "shared/ScreenRegistry.h"
+
 #include "platform/ui/View.h"
-#include "platform/ui/ViewController.h"
 
 #include <memory>
 #include <string>
@@ -11,9 +12,9 @@ namespace tendril {
 class StoreStack;
 
 // What every screen reaches through the application delegate: the tab bar it may hide,
-// the home page's reload flag, the local store, and the screens that sit above the
-// subsystems (the root tab controller, a new sign-in, the baby-profile entry), which the
-// application builds so that no subsystem depends on the application layer.
+// the home page's reload flag, the local store, and the registry of screens, which the
+// application fills so that no screen library links another subsystem's screens
+// (shared/OpenScreen.h opens a registered screen).
 //
 // The application installs its delegate for the length of the run with `SharedScope`;
 // tests install one of their own the same way.
@@ -48,13 +49,12 @@ public:
     void setIsMyRefresh(std::string value) { isMyRefresh_ = std::move(value); }
 
     virtual StoreStack& storeStack() = 0;
-    virtual std::shared_ptr<platform::ViewController> makeRootTabController() = 0;
-    // The login screen; `loginFlg` "changeUser" makes it wait for the user instead of
-    // signing in by itself.
-    virtual std::shared_ptr<platform::ViewController> makeLoginController(const std::string& loginFlg) = 0;
-    virtual std::shared_ptr<platform::ViewController> makeBabyInfoController() = 0;
+
+    ScreenRegistry& screens() { return screens_; }
+    const ScreenRegistry& screens() const { return screens_; }
 
 private:
+    ScreenRegistry screens_;
     std::shared_ptr<platform::View> tabBarView_;
     std::string isMyRefresh_ = "NO";
 };
