@@ -46,6 +46,10 @@ struct ServiceConfig {
     // A photo with this many likes joins the show feed (its owner gets a notice).
     int featureLikes = 3;
     int threads = 8;
+    // How long an idle kept-alive connection waits for its next request. stop() waits for
+    // such connections to end, so in-process tests whose client keeps its connections (the
+    // app's engine does) set 0: one request per connection, and a prompt stop.
+    int keepAliveSeconds = 5;
 };
 
 } // namespace tendril::service

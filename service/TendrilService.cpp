@@ -29,6 +29,7 @@ platform::Result<void> TendrilService::start() {
     server.set_tcp_nodelay(true);
     server.set_read_timeout(30, 0);
     server.set_write_timeout(30, 0);
+    server.set_keep_alive_timeout(config.keepAliveSeconds);
     server.set_logger([](const httplib::Request& request, const httplib::Response& response) {
         platform::log(platform::LogLevel::Debug, request.method, " ", request.path, " ", response.status);
     });

@@ -2,7 +2,7 @@
 
 #include "account/screens/LoginViewController.h"
 #include "app/TendrilAppDelegate.h"
-#include "platform/foundation/Log.h"
+#include "app/walkthrough/Tour.h"
 #include "platform/shell/Walkthrough.h"
 #include "platform/ui/ScrollView.h"
 #include "shared/routes/CalendarRoutes.h"
@@ -18,48 +18,54 @@ namespace {
 constexpr const char* demoUser = "xiaomei_mama";
 constexpr const char* demoPassword = "tendril123";
 
+// The way in: the guide of a first launch, sign-in, registration, the baby-profile entry,
+// then a sign-in as the demo parent. Answers whether the tab shell is on screen.
+bool tourWayIn(Tour& tour) {
+    auto& app = tour.app();
+    // The guide shows on a fresh home; its last page closes it with a tap.
+    if (auto* guide = dynamic_cast<ScrollView*>(app.window().viewWithTag(101))) {
+        tour.capture("guide");
+        guide->setContentOffset({guide->contentSize().width - guide->bounds().width(), 0});
+        tour.capture("guide-last-page");
+        tour.tap({160, 240});
+    }
+    tour.capture("login");
+
+    auto& navigation = app.naviController();
+    auto* login = dynamic_cast<LoginViewController*>(navigation.topViewController());
+    if (!login) {
+        tour.fail("the sign-in screen is not on top");
+        return false;
+    }
+    login->goRegister();
+    tour.capture("register");
+    navigation.popViewController(false);
+    navigation.pushViewController(app.screens().make(BabyInfoRoute{}), false);
+    tour.capture("baby-profile-entry");
+    navigation.popViewController(false);
+    tour.settle(0.5);
+
+    login->tfUserName().setText(demoUser);
+    login->tfPassword().setText(demoPassword);
+    login->login();
+    tour.settle(1.5);
+    tour.capture("tabs-after-sign-in");
+    return tour.tabs() != nullptr;
+}
+
 } // namespace
 
 int runWalkthrough(TendrilAppDelegate& app, const std::filesystem::path& folder) {
     Walkthrough walkthrough(folder, app.windowShared());
-    int failures = 0;
-    auto capture = [&](const std::string& name) {
-        walkthrough.settle(0.8);
-        auto written = walkthrough.capture(name);
-        if (!written) {
-            logError("walkthrough: ", written.error().message);
-            ++failures;
-        }
-    };
-
-    // The guide shows on a fresh home; its last page closes it with a tap.
-    if (auto* guide = dynamic_cast<ScrollView*>(app.window().viewWithTag(101))) {
-        capture("guide");
-        guide->setContentOffset({guide->contentSize().width - guide->bounds().width(), 0});
-        capture("guide-last-page");
-        walkthrough.tap({160, 240});
-    }
-    capture("login");
-
-    auto& navigation = app.naviController();
-    auto* login = dynamic_cast<LoginViewController*>(navigation.topViewController());
-    if (login) {
-        login->goRegister();
-        capture("register");
-        navigation.popViewController(false);
-        navigation.pushViewController(app.screens().make(BabyInfoRoute{}), false);
-        capture("baby-profile-entry");
-        navigation.popViewController(false);
-        walkthrough.settle(0.5);
-
-        login->tfUserName().setText(demoUser);
-        login->tfPassword().setText(demoPassword);
-        login->login();
-        walkthrough.settle(1.5);
-        capture("tabs-after-sign-in");
+    Tour tour(app, walkthrough);
+    if (tourWayIn(tour)) {
+        // Each subsystem's tour photographs its screens from the tab shell and returns to it.
+    } else {
+        tour.fail("not signed in as the demo parent (is the local service running?); the tabs' screens are "
+                  "not photographed");
     }
     std::printf("walkthrough: %zu screenshots in %s\n", walkthrough.captured().size(), folder.c_str());
-    return failures == 0 ? 0 : 1;
+    return tour.failures() == 0 ? 0 : 1;
 }
 
 } // namespace tendril

@@ -11,3 +11,17 @@ struct LoginRoute {
 };
 
 } // namespace tendril
+
+namespace tendril {
+
+// The mobile-binding screen with the binding state last known (`status` as decimal text),
+// and the screen of a bound number.
+struct BindMobileRoute {
+    std::string telNumber;
+    std::string status;
+};
+struct BindSuccessRoute {
+    std::string mobile;
+};
+
+} // namespace tendril

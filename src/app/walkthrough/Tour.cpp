@@ -1,0 +1,39 @@
+#include "app/walkthrough/Tour.h"
+
+#include "app/TendrilAppDelegate.h"
+#include "app/TendrilViewController.h"
+#include "platform/foundation/Log.h"
+
+namespace tendril {
+
+void Tour::capture(const std::string& name, double settleSeconds) {
+    walkthrough_.settle(settleSeconds);
+    auto written = walkthrough_.capture(name);
+    if (!written) fail(written.error().message);
+}
+
+void Tour::fail(const std::string& what) {
+    platform::logError("walkthrough: ", what);
+    ++failures_;
+}
+
+TendrilViewController* Tour::tabs() {
+    // After a sign-in the tabs are presented over the sign-in stack's top screen.
+    const auto& stack = app_.naviController().viewControllers();
+    for (auto screen = stack.rbegin(); screen != stack.rend(); ++screen)
+        if (auto* tabs = dynamic_cast<TendrilViewController*>((*screen)->modalViewController())) return tabs;
+    return nullptr;
+}
+
+void Tour::showTab(int tab) {
+    auto* shell = tabs();
+    if (!shell) {
+        fail("the tab shell is not on screen");
+        return;
+    }
+    shell->selectTab(tab);
+    shell->naviController(tab).popToRootViewController(false);
+    settle();
+}
+
+} // namespace tendril
