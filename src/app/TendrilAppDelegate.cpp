@@ -3,6 +3,7 @@
 #include "app/ScreenCatalogue.h"
 #include "app/StoreVersionCheck.h"
 #include "app/UsageAnalytics.h"
+#include "net/CommonNetwork.h"
 #include "net/JsonParser.h"
 #include "net/LoginState.h"
 #include "net/Reachability.h"
@@ -48,6 +49,8 @@ std::filesystem::path TendrilAppDelegate::applicationDocumentsDirectory() const 
 std::string TendrilAppDelegate::appKey() const { return Bundle::main().localizedString("ANALYTICS_KEY"); }
 
 void TendrilAppDelegate::applicationDidFinishLaunching() {
+    // Screens check the network before their calls; have the service's address by then.
+    common::prepareNetworkCheck();
     analytics_->start(appKey(), "MQarto", Date::now().secondsSince1970);
     window_->setRootViewController(naviController_);
     checkStoreVersion();

@@ -2,6 +2,7 @@
 
 #include "net/Reachability.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/net/ReachabilityFlags.h"
 
 namespace tendril::common {
 
@@ -21,5 +22,7 @@ std::string serviceHostName() {
 int checkNetwork() {
     return Reachability::reachabilityWithHostName(serviceHostName()).currentReachabilityStatus();
 }
+
+void prepareNetworkCheck() { platform::prefetchHostReachability(serviceHostName()); }
 
 } // namespace tendril::common

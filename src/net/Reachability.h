@@ -10,7 +10,9 @@ enum NetworkStatus : int { NotReachable = 0, ReachableViaWWAN = 1, ReachableViaW
 
 // Whether a host or a kind of network can be reached now, from the platform's flags
 // (platform/net/ReachabilityFlags.h; TENDRIL_OFFLINE=1 forces "not reachable").
-// Each status query asks the platform afresh; nothing is cached or watched.
+// Each status query asks the platform afresh and never waits on the network: a host name
+// is answered from the platform's short-lived cache of its addresses, refreshed in the
+// background (platform/net/HostAddressCache.h); nothing is watched.
 class Reachability {
 public:
     static Reachability reachabilityWithHostName(std::string hostName);

@@ -6,11 +6,13 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/net/HostAddressCache.h"
 #include "platform/ui/AlertPanel.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/ScrollView.h"
 #include "support/LoopbackServer.h"
+#include "support/ScriptedResolver.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +23,7 @@ using namespace tendril;
 using namespace tendril::platform;
 using tendril::testing::LoopbackServer;
 using tendril::testing::RecordedRequest;
+using tendril::testing::ScriptedResolver;
 using tendril::testing::TempFolder;
 
 namespace {
@@ -146,6 +149,21 @@ TEST_F(AppDelegateTest, OfflineLaunchMakesNoLookup) {
     EXPECT_EQ(app->versionRequest(), nullptr);
     unsetenv("TENDRIL_OFFLINE");
     EXPECT_EQ(server.requestCount(), 0u);
+}
+
+// The first screen's network check must find the service's host already looked up.
+TEST_F(AppDelegateTest, LaunchStartsLookingUpTheServiceHost) {
+    storeAnswers(R"({"results":[]})");
+    UserDefaults::standard().setString("first_flg", "false");
+    ScriptedResolver names;
+    HostResolverScope resolverScope(names.resolver());
+    BundleScope bundle;
+    bundle.bundle().setString("SERVICE", server.url(""));
+    bundle.bundle().setString("SERVICE_HOST", "tendril-service.test");
+    auto app = launch();
+    ASSERT_TRUE(HostAddressCache::shared().waitUntilIdle(5));
+    EXPECT_EQ(names.asked(), std::vector<std::string>{"tendril-service.test"});
+    waitForLookup(*app);
 }
 
 } // namespace

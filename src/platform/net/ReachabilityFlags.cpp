@@ -1,13 +1,16 @@
 #include "platform/net/ReachabilityFlags.h"
 
+#include "platform/net/HostAddressCache.h"
+
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include <arpa/inet.h>
 #include <ifaddrs.h>
 #include <net/if.h>
-#include <netdb.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -45,9 +48,6 @@ bool hasRoute(const sockaddr* address, socklen_t length) {
     return routed;
 }
 
-struct AddrInfoDeleter {
-    void operator()(addrinfo* list) const { freeaddrinfo(list); }
-};
 struct IfAddrsDeleter {
     void operator()(ifaddrs* list) const { freeifaddrs(list); }
 };
@@ -71,6 +71,51 @@ std::uint32_t flagsForSocketAddress(const sockaddr* address, socklen_t length) {
     return hasRoute(address, length) ? std::uint32_t{reachabilityReachable} : 0u;
 }
 
+// "localhost" and names under it are this machine without asking anyone.
+bool isLocalhostName(std::string_view host) {
+    std::string name(host);
+    if (!name.empty() && name.back() == '.') name.pop_back();
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return name == "localhost" || name.ends_with(".localhost");
+}
+
+// An IPv4 or IPv6 address written out ("10.0.0.2", "::1", "[::1]").
+std::optional<SocketAddress> literalAddress(std::string_view host) {
+    if (host.size() > 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+    std::string text(host);
+    SocketAddress address;
+    auto* ip = reinterpret_cast<sockaddr_in*>(&address.storage);
+    if (inet_pton(AF_INET, text.c_str(), &ip->sin_addr) == 1) {
+        ip->sin_family = AF_INET;
+        address.length = sizeof(sockaddr_in);
+        return address;
+    }
+    auto* ip6 = reinterpret_cast<sockaddr_in6*>(&address.storage);
+    if (inet_pton(AF_INET6, text.c_str(), &ip6->sin6_addr) == 1) {
+        ip6->sin6_family = AF_INET6;
+        address.length = sizeof(sockaddr_in6);
+        return address;
+    }
+    return std::nullopt;
+}
+
+// A name whose lookup has not answered yet: the device can reach some network at all (a
+// route out, or a local network interface up).
+std::uint32_t presumedFlags() {
+    return reachabilityFlagsForAddress("0.0.0.0") != 0 || reachabilityFlagsForAddress("169.254.0.0") != 0
+               ? std::uint32_t{reachabilityReachable}
+               : 0u;
+}
+
+// Names that need no lookup: none for anything else.
+std::optional<std::uint32_t> flagsWithoutLookup(std::string_view hostName) {
+    if (networkForcedOffline() || hostName.empty()) return 0u;
+    if (isLocalhostName(hostName)) return localFlags;
+    if (auto literal = literalAddress(hostName))
+        return flagsForSocketAddress(literal->get(), literal->length);
+    return std::nullopt;
+}
+
 } // namespace
 
 bool networkForcedOffline() {
@@ -79,19 +124,23 @@ bool networkForcedOffline() {
 }
 
 std::uint32_t reachabilityFlagsForHost(std::string_view hostName) {
-    if (networkForcedOffline() || hostName.empty()) return 0;
-    std::string host(hostName);
-    addrinfo hints{};
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo* raw = nullptr;
-    if (getaddrinfo(host.c_str(), nullptr, &hints, &raw) != 0) return 0;
-    std::unique_ptr<addrinfo, AddrInfoDeleter> list(raw);
-    for (addrinfo* entry = raw; entry != nullptr; entry = entry->ai_next) {
-        if (entry->ai_family != AF_INET && entry->ai_family != AF_INET6) continue;
-        std::uint32_t flags = flagsForSocketAddress(entry->ai_addr, entry->ai_addrlen);
+    if (auto flags = flagsWithoutLookup(hostName)) return *flags;
+    auto known = HostAddressCache::shared().lookup(std::string(hostName));
+    switch (known.state) {
+    case HostAddressCache::State::Unknown: return presumedFlags();
+    case HostAddressCache::State::Failed: return 0;
+    case HostAddressCache::State::Resolved: break;
+    }
+    for (const auto& address : known.addresses) {
+        std::uint32_t flags = flagsForSocketAddress(address.get(), address.length);
         if (flags != 0) return flags;
     }
     return 0;
+}
+
+void prefetchHostReachability(std::string_view hostName) {
+    if (flagsWithoutLookup(hostName)) return;
+    HostAddressCache::shared().prefetch(std::string(hostName));
 }
 
 std::uint32_t reachabilityFlagsForAddress(std::string_view address) {

@@ -1,6 +1,8 @@
 #include "ApiTestSupport.h"
 
 #include "net/CommonNetwork.h"
+#include "platform/net/HostAddressCache.h"
+#include "support/ScriptedResolver.h"
 
 #include <cstdlib>
 
@@ -190,6 +192,20 @@ TEST_F(ServiceCallTest, CheckNetworkAsksAboutTheServiceHost) {
     platform::Bundle::main().setString("SERVICE", "http://localhost:8642");
     EXPECT_EQ(common::serviceHostName(), "localhost");
     EXPECT_EQ(common::checkNetwork(), 2);
+}
+
+// The service's host name is looked up ahead, so the first check answers for it.
+TEST_F(ServiceCallTest, PreparedNetworkCheckResolvesTheServiceHostAhead) {
+    unsetenv("TENDRIL_OFFLINE");
+    ScriptedResolver names;
+    platform::HostResolverScope resolverScope(names.resolver());
+    platform::Bundle::main().setString("SERVICE_HOST", "");
+    platform::Bundle::main().setString("SERVICE", "http://tendril-service.test:8642");
+    names.setResolves(false);
+    common::prepareNetworkCheck();
+    ASSERT_TRUE(platform::HostAddressCache::shared().waitUntilIdle(5));
+    EXPECT_EQ(names.asked(), std::vector<std::string>{"tendril-service.test"});
+    EXPECT_EQ(common::checkNetwork(), 0);
 }
 
 } // namespace
