@@ -8,17 +8,24 @@
 
 namespace tendril {
 
-void TileLoader::load(Read read, Done done) {
-    platform::WorkerPool::shared().submit([read = std::move(read), done = std::move(done)]() mutable {
-        platform::ImageRef picture;
-        if (const auto bytes = read()) {
-            if (auto decoded = platform::decodeImage(*bytes)) {
-                picture = platform::makeImage(std::move(decoded).value());
+void TileLoader::load(Read read, Done done) { load(std::move(read), nullptr, std::move(done)); }
+
+void TileLoader::load(Read read, Shape shape, Done done) {
+    platform::WorkerPool::shared().submit(
+        [read = std::move(read), shape = std::move(shape), done = std::move(done)]() mutable {
+            platform::ImageRef picture;
+            if (const auto bytes = read()) {
+                if (auto decoded = platform::decodeImage(*bytes)) {
+                    picture = platform::makeImage(std::move(decoded).value());
+                }
             }
-        }
-        platform::RunLoop::main().post(
-            [done = std::move(done), picture = std::move(picture)]() mutable { done(std::move(picture)); });
-    });
+            if (picture && shape) {
+                picture = shape(std::move(picture));
+            }
+            platform::RunLoop::main().post([done = std::move(done), picture = std::move(picture)]() mutable {
+                done(std::move(picture));
+            });
+        });
 }
 
 void TileLoader::loadReference(std::string reference, Done done) {

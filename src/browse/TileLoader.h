@@ -18,8 +18,12 @@ class TileLoader {
 public:
     using Read = std::function<std::optional<platform::Bytes>()>;
     using Done = std::function<void(platform::ImageRef)>;
+    // Turns the decoded picture into the one shown (on the worker, so the main loop never
+    // scales pictures).
+    using Shape = std::function<platform::ImageRef(platform::ImageRef)>;
 
     static void load(Read read, Done done);
+    static void load(Read read, Shape shape, Done done);
     // getNSDataFromUrl of the reference.
     static void loadReference(std::string reference, Done done);
     // The local album's file of that name (a pending photo's picture).
