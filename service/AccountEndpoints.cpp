@@ -147,24 +147,15 @@ void addAccountEndpoints(Api& api) {
         return reply;
     });
 
-    // A QQ identity signs in to the account bound to it; an identity seen for the first
-    // time gets an account of its own (named after its nickname), so QQ sign-in works
-    // from the login screen alone.
+    // A QQ identity signs in to the account bound to it. An identity without one gets a
+    // code of its own, so the client can offer to register or bind an account; no account
+    // is made behind the user's back.
     api.add("loginbyqq", Access::Open, [](Call& call) {
         auto identity = qqIdentityForToken(call.context, call.field("accessToken"));
         if (!identity || identity->openid != call.field("openid")) return failure("QQ授权已失效，请重新登录");
         if (auto bound = call.db.scalar("SELECT id FROM users WHERE qq_openid = ?", identity->openid))
             return signedIn(call.context, *bound);
-        std::string base = trimmed(call.field("qqnickname"));
-        if (!isValidUserName(base) || nameTaken(call.db, base)) {
-            std::string suggestions = recommendations(call.db, base.empty() ? std::string("qquser") : base);
-            base = suggestions.substr(0, suggestions.find(','));
-        }
-        if (base.empty()) return failure("无法创建账号，请稍后再试");
-        std::int64_t userid = createUser(call.context, base, "", std::nullopt);
-        call.db.run("UPDATE users SET qq_openid = ?, qq_nickname = ? WHERE id = ?", identity->openid,
-                    identity->nickname, userid);
-        return signedIn(call.context, userid);
+        return failure("该QQ还没有绑定账号", qqNotBoundCode);
     });
 
     api.add("registerbyqq", Access::Open, [](Call& call) {

@@ -7,9 +7,14 @@
 #include "Replies.h"
 #include "Secrets.h"
 #include "ServiceContext.h"
+#include "TextRules.h"
 #include "net/JsonValue.h"
 
+#include <algorithm>
+#include <arpa/inet.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <optional>
 
 namespace tendril::service {
 
@@ -45,6 +50,38 @@ std::string openidFor(const ServiceContext& context, const std::string& user) {
     return digest;
 }
 
+// The authorise page signs in whichever QQ user the request names, with no password: a
+// development stand-in that must not be reachable from other machines.
+bool isLoopbackHost(std::string host) {
+    if (host == "localhost") return true;
+    if (host.size() > 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+    in_addr v4{};
+    if (inet_pton(AF_INET, host.c_str(), &v4) == 1) return (ntohl(v4.s_addr) >> 24) == 127;
+    in6_addr v6{};
+    if (inet_pton(AF_INET6, host.c_str(), &v6) == 1) {
+        if (IN6_IS_ADDR_LOOPBACK(&v6)) return true;
+        return IN6_IS_ADDR_V4MAPPED(&v6) && v6.s6_addr[12] == 127;
+    }
+    return false;
+}
+
+// At most `maxBytes` of UTF-8 `text`, cut before a character rather than inside one; none
+// when the text is not UTF-8.
+std::optional<std::string> wholeCharacters(const std::string& text, std::size_t maxBytes) {
+    if (!gbLength(text)) return std::nullopt;
+    std::size_t end = std::min(text.size(), maxBytes);
+    while (end > 0 && end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    return text.substr(0, end);
+}
+
+// The "nickname" asked for, else the user's name (the demo user has one of its own).
+std::string nicknameFor(const httplib::Request& request, const std::string& user) {
+    std::optional<std::string> nickname;
+    if (request.has_param("nickname")) nickname = wholeCharacters(request.get_param_value("nickname"), 48);
+    if (nickname && !nickname->empty()) return *nickname;
+    return user == "demo" ? "QQ宝妈" : wholeCharacters(user, 48).value_or("demo");
+}
+
 void jsonReply(httplib::Response& response, const JsonValue& value) {
     response.set_content(replyText(value), "application/json; charset=utf-8");
 }
@@ -54,39 +91,43 @@ void jsonReply(httplib::Response& response, const JsonValue& value) {
 void addQqEmulator(httplib::Server& server, ServiceContext& context) {
     // Authorises at once as the QQ user named by "qquser" (a fixed demo user by default)
     // and returns to the redirect address with the token in the fragment.
-    server.Get("/qq/oauth2.0/authorize", [&context](const httplib::Request& request,
-                                                    httplib::Response& response) {
-        if (request.get_param_value("client_id") != context.config.qqAppid) {
-            response.status = 400;
-            response.set_content("unknown client_id", "text/plain");
-            return;
-        }
-        auto redirect = allowedRedirect(context, request.get_param_value("redirect_uri"));
-        if (!redirect) {
-            response.status = 400;
-            response.set_content("redirect_uri is not registered for this application", "text/plain");
-            return;
-        }
-        std::string user = request.has_param("qquser") ? request.get_param_value("qquser") : "demo";
-        if (user.empty() || user.size() > 64) user = "demo";
-        QqIdentity identity;
-        identity.openid = openidFor(context, user);
-        identity.nickname = request.has_param("nickname") ? request.get_param_value("nickname").substr(0, 48)
-                                                          : (user == "demo" ? "QQ宝妈" : user);
-        identity.figureurl = context.publicBase + "/qq/figure/" + identity.openid + ".jpg";
-        std::string token;
-        {
-            std::lock_guard lock(context.mutex);
-            token = issueQqToken(context, identity, qqTokenLifetime);
-        }
-        std::string location = *redirect + "#access_token=" + token +
-                               "&expires_in=" + std::to_string(static_cast<long>(qqTokenLifetime));
-        if (request.has_param("state"))
-            location += "&state=" + httplib::detail::encode_query_param(request.get_param_value("state"));
-        response.set_redirect(location);
-        response.set_content("<html><body><a href=\"" + location + "\">继续</a></body></html>",
-                             "text/html; charset=utf-8");
-    });
+    server.Get(
+        "/qq/oauth2.0/authorize", [&context](const httplib::Request& request, httplib::Response& response) {
+            if (!isLoopbackHost(context.config.host)) {
+                response.status = 403;
+                response.set_content("served on a loopback address only", "text/plain");
+                return;
+            }
+            if (request.get_param_value("client_id") != context.config.qqAppid) {
+                response.status = 400;
+                response.set_content("unknown client_id", "text/plain");
+                return;
+            }
+            auto redirect = allowedRedirect(context, request.get_param_value("redirect_uri"));
+            if (!redirect) {
+                response.status = 400;
+                response.set_content("redirect_uri is not registered for this application", "text/plain");
+                return;
+            }
+            std::string user = request.has_param("qquser") ? request.get_param_value("qquser") : "demo";
+            if (user.empty() || user.size() > 64 || !gbLength(user)) user = "demo";
+            QqIdentity identity;
+            identity.openid = openidFor(context, user);
+            identity.nickname = nicknameFor(request, user);
+            identity.figureurl = context.publicBase + "/qq/figure/" + identity.openid + ".jpg";
+            std::string token;
+            {
+                std::lock_guard lock(context.mutex);
+                token = issueQqToken(context, identity, qqTokenLifetime);
+            }
+            std::string location = *redirect + "#access_token=" + token +
+                                   "&expires_in=" + std::to_string(static_cast<long>(qqTokenLifetime));
+            if (request.has_param("state"))
+                location += "&state=" + httplib::detail::encode_query_param(request.get_param_value("state"));
+            response.set_redirect(location);
+            response.set_content("<html><body><a href=\"" + location + "\">继续</a></body></html>",
+                                 "text/html; charset=utf-8");
+        });
 
     server.Get("/qq/oauth2.0/me", [&context](const httplib::Request& request, httplib::Response& response) {
         std::optional<QqIdentity> identity;

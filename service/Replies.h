@@ -13,6 +13,9 @@ inline constexpr int failureCode = 0;
 inline constexpr int loginExpiredCode = 160432131;
 inline constexpr int unknownApplicationCode = 100001;
 inline constexpr int noFeedbackCode = 2002002;
+// loginbyqq: the QQ identity is not bound to an account yet; the client opens the screen
+// that registers a new account for it or binds an existing one.
+inline constexpr int qqNotBoundCode = 2003001;
 
 // {"code": 1, "message": ""}: handlers add their own keys to it.
 JsonValue success();
