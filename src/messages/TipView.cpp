@@ -27,13 +27,12 @@ void TipView::displayActivity(const std::string& text, ViewController& delegate)
     // A banner still showing on another screen puts that screen back first.
     if (auto moved = movedView_.lock(); moved && moved.get() != delegate.view()) {
         Animation::withoutAnimation(
-            [&] { moved->setFrame(moved->frame().offsetBy(0, restingY_ - moved->frame().y())); });
+            [&] { moved->setFrame(moved->frame().offsetBy(0, -moved->frame().y())); });
         movedView_.reset();
     }
     delegate_ = delegate.weak_from_this();
     messageLabel_->setText(text);
     auto view = delegate.viewShared();
-    if (movedView_.lock() != view) restingY_ = view->frame().y();
     movedView_ = view;
     setFrame({10, -height, 300, height});
     view->addSubview(shared_from_this());
@@ -57,7 +56,7 @@ void TipView::show() {
         });
     });
     Rect frame = view->frame();
-    view->setFrame({frame.x(), restingY_ + height, frame.width(), frame.height()});
+    view->setFrame({frame.x(), height, frame.width(), frame.height()});
     Animation::commit();
 }
 
@@ -75,7 +74,7 @@ void TipView::hide() {
     });
     if (view) {
         Rect frame = view->frame();
-        view->setFrame({frame.x(), restingY_, frame.width(), frame.height()});
+        view->setFrame({frame.x(), 0, frame.width(), frame.height()});
     }
     Animation::commit();
 }

@@ -13,8 +13,8 @@ namespace tendril {
 // The one-line banner that slides in above a screen for two seconds ("8张新照片").
 // It sits just above the screen's view (y -33 inside it); showing moves the whole view
 // down by the banner's height in 0.5 s, and 2 s after that it moves back and the banner
-// goes. The screens' views lie under their navigation bar, so the move is relative to
-// where the view rests.
+// goes. A screen rests at y 0 of the area below its navigation bar, so the view moves to
+// y 33 and back to 0.
 //
 // One shared banner; the screen is held weakly. Main thread only.
 class TipView : public platform::View {
@@ -40,7 +40,6 @@ private:
     std::shared_ptr<platform::Label> messageLabel_;
     std::weak_ptr<platform::ViewController> delegate_;
     std::weak_ptr<platform::View> movedView_;
-    double restingY_ = 0;
     platform::RunLoop::TimerId pendingHide_ = 0;
 };
 

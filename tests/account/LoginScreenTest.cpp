@@ -223,12 +223,21 @@ TEST_F(LoginScreenTest, EmailInputSlidesTheFormUpWhileEdited) {
     screen.advance(1);
     auto* registration = dynamic_cast<RegisterViewController*>(navigation->topViewController());
     ASSERT_NE(registration, nullptr);
+    // The form's frame is relative to the area below the bar (window y 64): it moves 30 up
+    // and comes back to rest just below the bar, its hint in sight.
+    auto windowTop = [&] { return registration->view()->convertPointTo({0, 0}, nullptr).y; };
+    EXPECT_EQ(windowTop(), 64);
     ASSERT_TRUE(screen.tap(registration->tfEmail()));
     screen.advance(0.31);
     EXPECT_EQ(registration->view()->frame().y(), -30);
+    EXPECT_EQ(windowTop(), 64 - 30);
     registration->viewPressed();
     screen.advance(0.31);
     EXPECT_EQ(registration->view()->frame().y(), 0);
+    EXPECT_EQ(windowTop(), 64);
+    auto* hint = screen.viewWithText("用户名 6－16个字符，一个汉字算两个字符");
+    ASSERT_NE(hint, nullptr);
+    EXPECT_GE(hint->convertPointTo({0, 0}, nullptr).y, 64) << "the hint is not under the bar";
 }
 
 } // namespace

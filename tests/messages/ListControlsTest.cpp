@@ -202,7 +202,9 @@ protected:
 TEST_F(TipViewTest, SlidesInForTwoSecondsAndGoes) {
     auto page = std::make_shared<ViewController>();
     screen_.show(std::make_shared<NavigationController>(page));
-    const double resting = page->view()->frame().y();
+    // Screens rest at y 0 of the area below the bar, and the banner moves them to 33 and back.
+    const double resting = 0;
+    EXPECT_EQ(page->view()->frame().y(), resting);
     auto tip = TipView::currTipView();
     EXPECT_EQ(tip, TipView::currTipView());
     tip->displayActivity("8张新照片", *page);

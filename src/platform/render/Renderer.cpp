@@ -92,7 +92,14 @@ void Renderer::drawView(cairo_t* cr, View& view, bool root) {
     }
     drawContent(cr, view, layer);
     cairo_translate(cr, -bounds.x(), -bounds.y());
-    // Copy: drawing never changes the tree, but a subview list must not move under us.
+    // Copies: drawing never changes the tree, but a subview list must not move under us.
+    // Views that left while a slide still moves them come first, below the others.
+    auto departing = view.departingViews();
+    for (const auto& gone : departing) {
+        cairo_save(cr);
+        drawView(cr, *gone, false);
+        cairo_restore(cr);
+    }
     auto subviews = view.subviews();
     for (const auto& subview : subviews) {
         cairo_save(cr);

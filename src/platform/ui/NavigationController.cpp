@@ -23,26 +23,42 @@ NavigationBar& NavigationController::navigationBar() {
     return *bar_;
 }
 
+View& NavigationController::contentView() {
+    viewShared();
+    return *content_;
+}
+
 void NavigationController::loadView() {
     auto view = std::make_shared<View>(Rect{0, 0, 320, 460});
     view->setClipsToBounds(true);
     bar_ = makeBar_ ? makeBar_() : std::make_shared<NavigationBar>();
     bar_->setFrame({0, 0, view->bounds().width(), NavigationBar::height});
-    view->addSubview(bar_);
     setView(view);
+    content_ = std::make_shared<View>(contentArea());
+    content_->setBackgroundColor(Color::clear());
+    content_->setOpaque(false);
+    content_->setClipsToBounds(true);
+    content_->setAutoresizingMask(Autoresizing::FlexibleWidth | Autoresizing::FlexibleHeight);
+    view->addSubview(content_);
+    view->addSubview(bar_);
     if (auto* top = topViewController()) {
         auto topView = top->viewShared();
         topView->setFrame(contentFrame());
         topView->setAutoresizingMask(Autoresizing::FlexibleWidth | Autoresizing::FlexibleHeight);
-        view->insertSubviewBelow(topView, bar_.get());
+        content_->addSubview(topView);
     }
     updateBar();
 }
 
-Rect NavigationController::contentFrame() {
+Rect NavigationController::contentArea() {
     Rect b = view()->bounds();
     if (barHidden_) return b;
     return {0, NavigationBar::height, b.width(), b.height() - NavigationBar::height};
+}
+
+Rect NavigationController::contentFrame() {
+    viewShared();
+    return {{0, 0}, content_->bounds().size};
 }
 
 ViewController* NavigationController::visibleViewController() const {
@@ -133,16 +149,20 @@ void NavigationController::transition(std::shared_ptr<ViewController> from,
     std::shared_ptr<View> toView = to ? to->viewShared() : nullptr;
     if (toView) {
         toView->setAutoresizingMask(Autoresizing::FlexibleWidth | Autoresizing::FlexibleHeight);
-        view()->insertSubviewBelow(toView, bar_.get());
+        content_->addSubview(toView);
     }
     updateBar();
 
     pendingFinish_ = [this, keep, from, to, fromView, toView, content, animated, onScreen] {
         if (fromView && fromView != toView) {
+            fromView->releaseHold();
             fromView->removeFromSuperview();
             fromView->setFrame(content);
         }
-        if (toView) toView->setFrame(content);
+        if (toView) {
+            toView->releaseHold();
+            toView->setFrame(content);
+        }
         if (onScreen) {
             if (from) from->endAppearance();
             if (to) to->endAppearance();
@@ -155,6 +175,9 @@ void NavigationController::transition(std::shared_ptr<ViewController> from,
         return;
     }
     double width = content.width();
+    // Screens remove their own views as the next one comes in; both stay drawn meanwhile.
+    toView->holdOnScreenWhileMoving();
+    if (fromView) fromView->holdOnScreenWhileMoving();
     toView->setFrame(content.offsetBy(forward ? width : -width / 3, 0));
     Animation::animate(
         slideDuration,
@@ -166,8 +189,7 @@ void NavigationController::transition(std::shared_ptr<ViewController> from,
             // A newer change may have finished this slide already and started its own.
             if (id == transitionId_) finishTransition();
         });
-    if (!forward && fromView) view()->bringSubviewToFront(fromView.get());
-    view()->bringSubviewToFront(bar_.get());
+    if (!forward && fromView) content_->bringSubviewToFront(fromView.get());
 }
 
 void NavigationController::updateBar() {
@@ -185,11 +207,13 @@ void NavigationController::setNavigationBarHidden(bool hidden, bool animated) {
     if (barHidden_ == hidden) return;
     barHidden_ = hidden;
     if (!isViewLoaded()) return;
-    Rect content = contentFrame();
+    Rect area = contentArea();
     auto apply = [&] {
         bar_->setFrame(
             {0, hidden ? -NavigationBar::height : 0, view()->bounds().width(), NavigationBar::height});
-        if (auto* top = topViewController(); top && top->isViewLoaded()) top->view()->setFrame(content);
+        content_->setFrame(area);
+        if (auto* top = topViewController(); top && top->isViewLoaded())
+            top->view()->setFrame(contentFrame());
     };
     if (animated && isOnScreen()) {
         Animation::animate(0.2, apply, [bar = bar_, hidden](bool) { bar->setHidden(hidden); });

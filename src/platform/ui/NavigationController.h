@@ -13,7 +13,13 @@ namespace tendril::platform {
 
 // A stack of screens under a navigation bar. Pushing slides the new screen in from the
 // right in 0.35 s (on the run loop clock), popping slides it out; the screens below keep
-// their state. The stack holds its controllers; the delegate is not owned.
+// their state. Both screens stay drawn until the slide ends, even when one removes its own
+// view meanwhile. The stack holds its controllers; the delegate is not owned.
+//
+// Screens' views live in the content view, the area below the bar (all of the stack's view
+// while the bar is hidden), so a screen's frame is relative to that area, as on the phone:
+// a screen resting at (0, 0) sits just below the bar, and one that sets its frame to
+// (0, -30) moves 30 points up.
 //
 // While the navigation controller's own view is in a window, a change of the top screen
 // tells the delegate (willShow), the leaving screen (will/didDisappear), the arriving
@@ -45,8 +51,10 @@ public:
     NavigationControllerDelegate* delegate() const { return delegate_; }
     void setDelegate(NavigationControllerDelegate* delegate) { delegate_ = delegate; }
 
-    // The area a screen's view fills: below the bar when it is shown.
+    // The frame a screen's view rests at: all of the content view, in its coordinates.
     Rect contentFrame();
+    // The view that holds the screens, below the bar.
+    View& contentView();
 
     void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
@@ -64,9 +72,12 @@ private:
     void finishTransition();
     void updateBar();
     bool isOnScreen();
+    // Where the content view lies in the stack's view.
+    Rect contentArea();
 
     std::vector<std::shared_ptr<ViewController>> stack_;
     std::shared_ptr<NavigationBar> bar_;
+    std::shared_ptr<View> content_;
     BarFactory makeBar_;
     NavigationControllerDelegate* delegate_ = nullptr;
     std::function<void()> pendingFinish_;

@@ -171,6 +171,7 @@ void View::attach(const std::shared_ptr<View>& view, std::size_t index) {
     assert(view && view.get() != this && !isDescendantOf(view.get()));
     if (!view || view.get() == this || isDescendantOf(view.get())) return;
     auto keep = view;
+    view->leaveDepartures();
     Window* oldWindow = view->window();
     if (view->superview() == this) {
         subviews_.erase(std::find(subviews_.begin(), subviews_.end(), view));
@@ -213,9 +214,31 @@ void View::removeFromSuperview() {
     auto& siblings = parent->subviews_;
     siblings.erase(std::find(siblings.begin(), siblings.end(), keep));
     superview_ = nullptr;
+    if (heldOnScreen_) {
+        parent->departing_.push_back(keep);
+        departedFrom_ = parent;
+    }
     parent->setNeedsLayout();
     didMoveToSuperview();
     if (oldWindow) notifyWindowChange(oldWindow, nullptr);
+}
+
+void View::releaseHold() {
+    heldOnScreen_ = false;
+    leaveDepartures();
+}
+
+void View::leaveDepartures() {
+    auto holder = departedFrom_.lock();
+    departedFrom_.reset();
+    if (!holder) return;
+    auto& departing = holder->departing_;
+    auto it =
+        std::find_if(departing.begin(), departing.end(), [this](const auto& v) { return v.get() == this; });
+    if (it == departing.end()) return;
+    // The holder's entry may be the last owner: let go of it only when this function ends.
+    auto keep = std::move(*it);
+    departing.erase(it);
 }
 
 void View::notifyWindowChange(Window* from, Window* to) {

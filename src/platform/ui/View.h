@@ -126,6 +126,16 @@ public:
     void sendSubviewToBack(const View* view);
     void removeFromSuperview();
     bool isDescendantOf(const View* view) const;
+    // Navigation changes hold the views they move: a held view that is removed from its
+    // superview before the change ends (a screen removing its own view while the next one
+    // slides in) stays drawn where it was, below its former siblings, until the hold is
+    // released. Meanwhile it is out of the tree: no window, no touches, not found by tag.
+    void holdOnScreenWhileMoving() { heldOnScreen_ = true; }
+    void releaseHold();
+    // The views this view keeps drawing after they left it (see above).
+    const std::vector<std::shared_ptr<View>>& departingViews() const { return departing_; }
+    // The view that still draws this one after it left (null when none).
+    View* departedFrom() const { return departedFrom_.lock().get(); }
     // This view when its tag matches, else the first match depth-first through subviews.
     View* viewWithTag(int tag);
     std::shared_ptr<View> viewWithTagShared(int tag);
@@ -191,6 +201,8 @@ protected:
 private:
     void attach(const std::shared_ptr<View>& view, std::size_t index);
     void notifyWindowChange(Window* from, Window* to);
+    // Stops being drawn by the view it departed from.
+    void leaveDepartures();
     void resizeSubviews(Size oldSize);
 
     // Plain pointer: the superview holds this view and clears the pointer when it goes, and
@@ -198,6 +210,8 @@ private:
     View* superview_ = nullptr;
     std::vector<std::shared_ptr<View>> subviews_;
     std::vector<std::shared_ptr<GestureRecognizer>> gestures_;
+    std::vector<std::shared_ptr<View>> departing_;
+    std::weak_ptr<View> departedFrom_;
     std::map<Animated, std::shared_ptr<Animation::Track>> tracks_;
     ViewController* ownerController_ = nullptr;
     Point center_;
@@ -217,6 +231,7 @@ private:
     bool userInteractionEnabled_ = true;
     bool autoresizesSubviews_ = true;
     bool needsLayout_ = true;
+    bool heldOnScreen_ = false;
 };
 
 } // namespace tendril::platform

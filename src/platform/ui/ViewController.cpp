@@ -86,7 +86,10 @@ void ViewController::presentModalViewController(const std::shared_ptr<ViewContro
     beginAppearance(false, animated);
     window->addSubview(modalView);
     auto keep = shared_from_this();
-    auto finish = [keep, controller] {
+    auto presentingView = view_;
+    auto finish = [keep, controller, modalView, presentingView] {
+        modalView->releaseHold();
+        if (presentingView) presentingView->releaseHold();
         controller->endAppearance();
         keep->endAppearance();
     };
@@ -95,6 +98,10 @@ void ViewController::presentModalViewController(const std::shared_ptr<ViewContro
         finish();
         return;
     }
+    // A screen may remove its own view as soon as it has presented the next: both stay drawn
+    // until the slide ends.
+    modalView->holdOnScreenWhileMoving();
+    if (presentingView) presentingView->holdOnScreenWhileMoving();
     modalView->setFrame(full.offsetBy(0, full.height()));
     Animation::animate(
         modalDuration, [&] { modalView->setFrame(full); }, [finish](bool) { finish(); });
@@ -113,7 +120,10 @@ void ViewController::dismissModalViewController(bool animated) {
     beginAppearance(true, animated);
     presented_.reset();
     controller->presenting_ = nullptr;
-    auto finish = [keep, controller, modalView] {
+    auto presentingView = view_;
+    auto finish = [keep, controller, modalView, presentingView] {
+        modalView->releaseHold();
+        if (presentingView) presentingView->releaseHold();
         modalView->removeFromSuperview();
         controller->endAppearance();
         keep->endAppearance();
@@ -122,6 +132,8 @@ void ViewController::dismissModalViewController(bool animated) {
         finish();
         return;
     }
+    modalView->holdOnScreenWhileMoving();
+    if (presentingView) presentingView->holdOnScreenWhileMoving();
     Rect f = modalView->frame();
     Animation::animate(
         modalDuration, [&] { modalView->setFrame(f.offsetBy(0, f.height())); }, [finish](bool) { finish(); });

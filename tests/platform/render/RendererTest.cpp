@@ -9,6 +9,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Window.h"
 
@@ -236,6 +237,38 @@ TEST_F(RendererTest, WindowShowsStatusBarAndKeyboard) {
     CairoSurface typing = renderer.render(*window, WindowChrome{true, "09:41"});
     EXPECT_LT(at(typing.get(), 1, 470).r, 230) << "keyboard area drawn at the bottom";
     ASSERT_TRUE(writeSnapshot(*window, snapshots / "render-window-keyboard.png"));
+}
+
+// Registration removes its own view as soon as it pushes the baby profile: mid-slide the
+// screen that left is still drawn beside the one coming in, and no black window shows.
+TEST_F(RendererTest, ASlideKeepsDrawingTheScreenThatLeft) {
+    auto window = std::make_shared<Window>();
+    window->makeKeyAndVisible();
+    auto leaving = std::make_shared<ViewController>();
+    auto arriving = std::make_shared<ViewController>();
+    auto nav = std::make_shared<NavigationController>(leaving);
+    window->setRootViewController(nav);
+    RunLoop::main().advance(0);
+    leaving->view()->setBackgroundColor(Color::rgb(200, 0, 0));
+    arriving->view()->setBackgroundColor(Color::rgb(0, 0, 200));
+    nav->pushViewController(arriving, true);
+    leaving->view()->removeFromSuperview();
+    RunLoop::main().advance(NavigationController::slideDuration / 2);
+    Renderer renderer(1);
+    CairoSurface frame = renderer.render(*window);
+    int red = 0, blue = 0;
+    for (double x = 0.5; x < 320; x += 1) {
+        Pixel p = at(frame.get(), x, 300, 1);
+        EXPECT_TRUE(p.r == 200 || p.b == 200)
+            << "x " << x << " shows the window (" << p.r << ", " << p.g << ", " << p.b << ")";
+        red += p.r == 200;
+        blue += p.b == 200;
+    }
+    EXPECT_GT(red, 20);
+    EXPECT_GT(blue, 20);
+    RunLoop::main().advance(NavigationController::slideDuration);
+    CairoSurface after = renderer.render(*window);
+    EXPECT_EQ(at(after.get(), 10, 300, 1).b, 200);
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/testing/ScreenTester.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 using namespace tendril::platform;
@@ -68,9 +70,11 @@ TEST(NavigationTest, PushAndPopTellTheDelegateAndTheAppearanceCalls) {
     EXPECT_EQ(log[4], "home didDisappear(animated)");
     EXPECT_EQ(log[5], "detail didAppear(animated)");
     EXPECT_EQ(log[6], "delegate didShow detail");
-    // The stack fills the window below the status bar; the screen sits below the navigation bar.
+    // The stack fills the window below the status bar; the screen fills the area below the
+    // navigation bar and its frame is relative to that area.
     EXPECT_EQ(nav->view()->frame(), (Rect{0, 20, 320, 460}));
-    EXPECT_EQ(detail->view()->frame(), (Rect{0, 44, 320, 416}));
+    EXPECT_EQ(detail->view()->frame(), (Rect{0, 0, 320, 416}));
+    EXPECT_EQ(detail->view()->convertPointTo({0, 0}, nullptr), (Point{0, 64}));
     EXPECT_FALSE(home->view()->window());
 
     // The bar shows a back button titled after the screen below; it pops.
@@ -133,6 +137,7 @@ TEST(NavigationTest, BarItemsHiddenBackButtonAndHiddenBar) {
 
     nav->setNavigationBarHidden(true, false);
     EXPECT_EQ(next->view()->frame(), (Rect{0, 0, 320, 460}));
+    EXPECT_EQ(next->view()->convertPointTo({0, 0}, nullptr), (Point{0, 20}));
     EXPECT_TRUE(nav->navigationBar().isHidden());
 }
 
@@ -226,4 +231,112 @@ TEST(NavigationTest, PushDuringASlideFinishesTheFirstAndKeepsTheSecondRunning) {
     EXPECT_EQ(log.size(), 5u);
     screen.advance(0.2);
     EXPECT_EQ(log.back(), "b didAppear(animated)");
+}
+
+TEST(NavigationTest, AScreensOwnFrameIsRelativeToTheAreaBelowTheBar) {
+    ScreenTester screen;
+    Log log;
+    auto root = std::make_shared<Screen>("root", log);
+    auto nav = std::make_shared<NavigationController>(root);
+    screen.show(nav);
+    auto form = std::make_shared<Screen>("form", log);
+    nav->pushViewController(form, true);
+    screen.advance(NavigationController::slideDuration);
+    View& view = *form->view();
+    auto windowTop = [&] { return view.convertPointTo({0, 0}, nullptr).y; };
+    EXPECT_EQ(windowTop(), 64);
+
+    // A form sliding up for the keyboard and back, as the registration screen does.
+    Animation::animate(0.3, [&] { view.setFrame({0, -30, 320, 480}); });
+    screen.advance(0.3);
+    EXPECT_EQ(windowTop(), 64 - 30);
+    Animation::animate(0.3, [&] { view.setFrame({0, 0, 320, 480}); });
+    screen.advance(0.3);
+    EXPECT_EQ(windowTop(), 64) << "back just below the bar, not under it";
+    // What moves above the content area is cut off there, not drawn over the bar.
+    EXPECT_EQ(view.superview(), &nav->contentView());
+    EXPECT_TRUE(nav->contentView().clipsToBounds());
+    EXPECT_EQ(nav->contentView().frame(), (Rect{0, 44, 320, 416}));
+}
+
+// Mid-slide, both screens are drawn and together they fill the width of the window, with
+// no gap showing the black window behind them.
+static void expectBothDrawn(ScreenTester& screen, View& leaving, View& arriving, const std::string& when) {
+    auto left = screen.drawnFrame(leaving);
+    auto right = screen.drawnFrame(arriving);
+    ASSERT_TRUE(left.has_value()) << when << ": the leaving screen is gone";
+    ASSERT_TRUE(right.has_value()) << when << ": the arriving screen is not drawn";
+    double from = std::min(left->minX(), right->minX());
+    double to = std::max(left->maxX(), right->maxX());
+    bool gap = left->maxX() < right->minX() - 0.5 && right->maxX() < left->minX() - 0.5;
+    EXPECT_LE(from, 0) << when;
+    EXPECT_GE(to, 320) << when;
+    EXPECT_FALSE(gap) << when;
+    auto shownWidth = [](Rect r) { return std::min(r.maxX(), 320.0) - std::max(r.minX(), 0.0); };
+    EXPECT_GT(shownWidth(*left), 1) << when << ": the leaving screen is off screen";
+    EXPECT_GT(shownWidth(*right), 1) << when << ": the arriving screen is off screen";
+}
+
+TEST(NavigationTest, BothScreensStayDrawnUntilThePushOrPopEnds) {
+    for (bool removesItsView : {false, true}) {
+        SCOPED_TRACE(removesItsView ? "the leaving screen removes its own view" : "plain");
+        ScreenTester screen;
+        Log log;
+        auto first = std::make_shared<Screen>("first", log);
+        auto nav = std::make_shared<NavigationController>(first);
+        screen.show(nav);
+        auto second = std::make_shared<Screen>("second", log);
+        nav->pushViewController(second, true);
+        // Registration and sign-in remove their own view right after pushing the next screen.
+        if (removesItsView) first->view()->removeFromSuperview();
+        screen.advance(NavigationController::slideDuration / 2);
+        expectBothDrawn(screen, *first->view(), *second->view(), "mid push");
+        screen.advance(NavigationController::slideDuration / 2);
+        EXPECT_FALSE(screen.drawnFrame(*first->view())) << "gone once the slide is over";
+        EXPECT_TRUE(screen.drawnFrame(*second->view()));
+
+        nav->popViewController(true);
+        if (removesItsView) second->view()->removeFromSuperview();
+        screen.advance(NavigationController::slideDuration / 2);
+        expectBothDrawn(screen, *second->view(), *first->view(), "mid pop");
+        screen.advance(NavigationController::slideDuration / 2);
+        EXPECT_FALSE(screen.drawnFrame(*second->view()));
+        EXPECT_TRUE(screen.drawnFrame(*first->view()));
+        EXPECT_TRUE(first->view()->departingViews().empty());
+        EXPECT_TRUE(nav->contentView().departingViews().empty());
+    }
+}
+
+TEST(NavigationTest, BothScreensStayDrawnUntilAModalSlideEnds) {
+    ScreenTester screen;
+    Log log;
+    auto root = std::make_shared<Screen>("root", log);
+    auto nav = std::make_shared<NavigationController>(root);
+    screen.show(nav);
+    auto modal = std::make_shared<Screen>("modal", log);
+    root->presentModalViewController(modal, true);
+    // The baby profile removes its own view as soon as it has presented the tabs.
+    root->view()->removeFromSuperview();
+    screen.advance(0.15);
+    auto below = screen.drawnFrame(*root->view());
+    auto above = screen.drawnFrame(*modal->view());
+    ASSERT_TRUE(below && above);
+    EXPECT_EQ(below->minY(), 64);
+    EXPECT_GT(above->minY(), 64);
+    EXPECT_LT(above->minY(), 480);
+    screen.advance(0.15);
+    EXPECT_FALSE(screen.drawnFrame(*root->view()));
+    EXPECT_EQ(screen.drawnFrame(*modal->view()), (Rect{0, 20, 320, 460}));
+
+    auto other = std::make_shared<Screen>("other", log);
+    screen.show(other);
+    other->presentModalViewController(modal, false);
+    other->dismissModalViewController(true);
+    screen.advance(0.15);
+    auto leaving = screen.drawnFrame(*modal->view());
+    ASSERT_TRUE(leaving);
+    EXPECT_GT(leaving->minY(), 20);
+    EXPECT_TRUE(screen.drawnFrame(*other->view()));
+    screen.advance(0.15);
+    EXPECT_FALSE(screen.drawnFrame(*modal->view()));
 }

@@ -117,6 +117,21 @@ bool ScreenTester::isVisible(const View& view) const {
     return true;
 }
 
+std::optional<Rect> ScreenTester::drawnFrame(const View& view) const {
+    Rect rect = view.presentationFrame();
+    for (const View* v = &view;;) {
+        if (v->isHidden() || v->presentationAlpha() < 0.01) return std::nullopt;
+        const View* parent = v->superview() ? v->superview() : v->departedFrom();
+        if (!parent) return v == window_.get() ? std::optional<Rect>(rect) : std::nullopt;
+        if (parent != window_.get()) {
+            Rect frame = parent->presentationFrame();
+            Rect bounds = parent->presentationBounds();
+            rect = rect.offsetBy(frame.x() - bounds.x(), frame.y() - bounds.y());
+        }
+        v = parent;
+    }
+}
+
 bool ScreenTester::tap(View& view) {
     settle();
     if (!isVisible(view)) return false;

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,10 @@ public:
     // Whether a person could see the view: in the window, it and its ancestors not hidden
     // and not transparent.
     bool isVisible(const View& view) const;
+    // Where the view is drawn at this moment, in window coordinates (animations as they
+    // move), or none when it is not drawn: hidden, transparent, or neither in the window nor
+    // held on screen by a slide after it left.
+    std::optional<Rect> drawnFrame(const View& view) const;
 
     // Touches. tap() touches the middle of the view (down, up inside) and answers false
     // when the view is not the one that receives it there.
