@@ -9,6 +9,7 @@
 #include "platform/net/HostAddressCache.h"
 #include "platform/ui/AlertPanel.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/ScrollView.h"
 #include "support/LoopbackServer.h"
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 
 using namespace tendril;
 using namespace tendril::platform;
@@ -164,6 +166,45 @@ TEST_F(AppDelegateTest, LaunchStartsLookingUpTheServiceHost) {
     ASSERT_TRUE(HostAddressCache::shared().waitUntilIdle(5));
     EXPECT_EQ(names.asked(), std::vector<std::string>{"tendril-service.test"});
     waitForLookup(*app);
+}
+
+// Stored credentials and a service that is not running: the automatic sign-in fails after
+// the launch has put the window on screen, so its alert shows, and so does the next one
+// when the person presses 登录 again.
+TEST_F(AppDelegateTest, FailedSignInAtLaunchShowsItsAlertAndTheNextOne) {
+    auto& defaults = UserDefaults::standard();
+    defaults.setString("first_flg", "false");
+    defaults.setString("username", "xiaomei_mama");
+    defaults.setString("password", "tendril123");
+    server.stop();
+    auto app = std::make_unique<TendrilAppDelegate>();
+    app->applicationDidFinishLaunching();
+    EXPECT_TRUE(app->window().isKeyWindow());
+    EXPECT_EQ(AlertQueue::shared().size(), 0u) << "the sign-in waits until the window is on screen";
+    RunLoop::main().advance(0.5);
+
+    auto* alert = dynamic_cast<AlertView*>(AlertQueue::shared().visible());
+    ASSERT_NE(alert, nullptr);
+    EXPECT_TRUE(alert->isOnScreen());
+    EXPECT_EQ(alert->window(), &app->window());
+    EXPECT_EQ(alert->message(), Bundle::main().localizedString("ERR_FAILED"));
+    alert->pressButton(0);
+    EXPECT_EQ(AlertQueue::shared().size(), 0u);
+    alert = nullptr;
+
+    // 登录 again: the next failure shows too.
+    View* login = nullptr;
+    std::function<void(View&)> find = [&](View& view) {
+        auto* button = dynamic_cast<Button*>(&view);
+        if (button && button->titleForState(ControlState::Normal) == "登录") login = button;
+        for (auto& child : view.subviews()) find(*child);
+    };
+    find(app->window());
+    ASSERT_NE(login, nullptr);
+    tap(app->window(), login->convertPointTo({login->bounds().midX(), login->bounds().midY()}, nullptr));
+    auto* next = dynamic_cast<AlertView*>(AlertQueue::shared().visible());
+    ASSERT_NE(next, nullptr);
+    EXPECT_TRUE(next->isOnScreen());
 }
 
 } // namespace

@@ -58,7 +58,7 @@ void AlertQueue::enqueue(const std::shared_ptr<AlertPanel>& panel) {
     if (std::find(panels_.begin(), panels_.end(), panel) != panels_.end()) return;
     panel->setQueued(true);
     panels_.push_back(panel);
-    if (panels_.size() == 1) presentFront();
+    presentIfNeeded();
 }
 
 void AlertQueue::remove(const AlertPanel* panel) {
@@ -67,7 +67,7 @@ void AlertQueue::remove(const AlertPanel* panel) {
     bool wasFront = it == panels_.begin();
     (*it)->setQueued(false);
     panels_.erase(it);
-    if (wasFront) presentFront();
+    if (wasFront) presentIfNeeded();
 }
 
 void AlertQueue::clear() {
@@ -79,11 +79,12 @@ void AlertQueue::clear() {
     }
 }
 
-void AlertQueue::presentFront() {
-    if (panels_.empty()) return;
+void AlertQueue::presentIfNeeded() {
+    if (panels_.empty() || panels_.front()->isOnScreen()) return;
     auto window = Window::keyWindow();
     if (!window) return;
-    panels_.front()->present(*window);
+    auto front = panels_.front();
+    front->present(*window);
 }
 
 } // namespace tendril::platform

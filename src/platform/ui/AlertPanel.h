@@ -60,15 +60,20 @@ class AlertQueue {
 public:
     static AlertQueue& shared();
 
+    // Queues the panel; the first of the queue goes on the key window.
     void enqueue(const std::shared_ptr<AlertPanel>& panel);
     void remove(const AlertPanel* panel);
+    // Puts the first panel on the key window when it is not on screen: it was queued while
+    // no window was key, or the window it was on let it go. The window calls this when it
+    // becomes key, and every enqueue does, so the queue never waits behind a panel nobody
+    // can see.
+    void presentIfNeeded();
     AlertPanel* visible() const { return panels_.empty() ? nullptr : panels_.front().get(); }
     std::size_t size() const { return panels_.size(); }
     // Drops every panel without telling delegates (a test tearing down its window).
     void clear();
 
 private:
-    void presentFront();
     std::vector<std::shared_ptr<AlertPanel>> panels_;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/ui/Window.h"
 
 #include "platform/foundation/RunLoop.h"
+#include "platform/ui/AlertPanel.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/Keyboard.h"
@@ -24,8 +25,24 @@ Window::Window(Rect frame) : View(frame), keyboard_(std::make_unique<Keyboard>(*
 Window::~Window() { *alive_ = false; }
 
 void Window::makeKeyAndVisible() {
+    bool wasKey = isKeyWindow();
     keySlot() = std::static_pointer_cast<Window>(shared_from_this());
     setHidden(false);
+    if (!wasKey && rootViewController_ && !rootViewController_->isVisible()) {
+        // As on the phone: the root screen hears it will appear now and that it did appear
+        // once the run loop comes round, when the window is on the desktop and drawn, so
+        // whatever it starts there (a sign-in) runs in a live window.
+        rootViewController_->beginAppearance(true, false);
+        std::weak_ptr<ViewController> weak = rootViewController_;
+        std::weak_ptr<bool> alive = alive_;
+        RunLoop::main().post([this, weak, alive] {
+            auto root = weak.lock();
+            if (alive.expired() || !root || root != rootViewController_) return;
+            root->endAppearance();
+        });
+    }
+    // An alert queued while no window was key shows now.
+    AlertQueue::shared().presentIfNeeded();
 }
 
 bool Window::isKeyWindow() const { return keySlot().lock().get() == this; }
@@ -47,13 +64,15 @@ void Window::setRootViewController(const std::shared_ptr<ViewController>& contro
     }
     rootViewController_ = controller;
     if (!controller) return;
-    controller->beginAppearance(true, false);
+    // A window that is not key yet calls the appearance when it becomes key.
+    bool appears = isKeyWindow();
+    if (appears) controller->beginAppearance(true, false);
     auto view = controller->viewShared();
     // Screens sit below the status bar, as on the phone; full-screen overlays (the guide,
     // the busy indicator) are added to the window itself.
     view->setFrame(applicationFrame());
     insertSubview(view, 0);
-    controller->endAppearance();
+    if (appears) controller->endAppearance();
 }
 
 bool Window::makeFirstResponder(View* view) {

@@ -25,15 +25,19 @@ public:
 
     const char* className() const override { return "Window"; }
 
+    // The root screen's appearance calls wait for this: will-appear comes at once, did-appear
+    // on the next turn of the main run loop (as the phone calls it after the first frame).
     void makeKeyAndVisible();
     bool isKeyWindow() const;
     static std::shared_ptr<Window> keyWindow();
 
-    // The controller whose view fills the window (below the window's other subviews).
     // The area below the status bar (all of the window while the bar is hidden), where the
     // root and presented screens sit; the status bar is drawn above them.
     Rect applicationFrame() const;
 
+    // The controller whose view fills the application frame (below the window's other
+    // subviews). On the key window its appearance calls run at once; otherwise they wait
+    // for makeKeyAndVisible.
     void setRootViewController(const std::shared_ptr<ViewController>& controller);
     ViewController* rootViewController() const { return rootViewController_.get(); }
     std::shared_ptr<ViewController> rootViewControllerShared() const { return rootViewController_; }

@@ -97,3 +97,34 @@ TEST(AlertTest, DelegateMayDropItsOwnerWhileDismissing) {
     EXPECT_EQ(dismissed, 0);
     EXPECT_EQ(listener, nullptr);
 }
+
+TEST(AlertTest, AnAlertQueuedWithoutAKeyWindowNeverHoldsUpTheQueue) {
+    AlertQueue::shared().clear();
+    auto early = std::make_shared<AlertView>("", "早", nullptr, "确定");
+    {
+        // A launch that fails before any window is key queues its alert with nowhere to go.
+        auto gone = std::make_shared<Window>();
+        gone->makeKeyAndVisible();
+        gone.reset();
+        early->show();
+        EXPECT_FALSE(early->isOnScreen());
+    }
+    // The window that becomes key shows it, and the alerts after it follow.
+    ScreenTester screen;
+    early->show();
+    EXPECT_EQ(screen.alertMessage(), "早");
+    auto later = std::make_shared<AlertView>("", "晚", nullptr, "确定");
+    later->show();
+    EXPECT_TRUE(screen.answerAlert("确定"));
+    EXPECT_EQ(screen.alertMessage(), "晚");
+
+    // A panel whose window let it go (emptied behind its back) is put back by the next one.
+    screen.alert()->removeFromSuperview();
+    auto next = std::make_shared<AlertView>("", "再", nullptr, "确定");
+    next->show();
+    EXPECT_TRUE(later->isOnScreen());
+    EXPECT_TRUE(screen.answerAlert("确定"));
+    EXPECT_EQ(screen.alertMessage(), "再");
+    EXPECT_TRUE(screen.answerAlert("确定"));
+    EXPECT_EQ(screen.alert(), nullptr);
+}

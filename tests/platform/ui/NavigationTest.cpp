@@ -340,3 +340,28 @@ TEST(NavigationTest, BothScreensStayDrawnUntilAModalSlideEnds) {
     screen.advance(0.15);
     EXPECT_FALSE(screen.drawnFrame(*modal->view()));
 }
+
+TEST(NavigationTest, TheRootScreenAppearsOnceItsWindowIsKey) {
+    struct Root : ViewController {
+        std::vector<std::string> calls;
+        Window* windowAtDidAppear = nullptr;
+        void viewWillAppear(bool) override { calls.push_back("will"); }
+        void viewDidAppear(bool) override {
+            calls.push_back("did");
+            windowAtDidAppear = view()->window();
+        }
+    };
+    ScreenTester screen;
+    auto window = std::make_shared<Window>();
+    auto root = std::make_shared<Root>();
+    window->setRootViewController(root);
+    screen.settle();
+    EXPECT_TRUE(root->calls.empty()) << "not key yet: nothing appears";
+    window->makeKeyAndVisible();
+    EXPECT_EQ(root->calls, (std::vector<std::string>{"will"}));
+    screen.settle();
+    EXPECT_EQ(root->calls, (std::vector<std::string>{"will", "did"})) << "did-appear on the next turn";
+    EXPECT_EQ(root->windowAtDidAppear, window.get());
+    EXPECT_TRUE(window->isKeyWindow());
+    window->tearDown();
+}
