@@ -2,7 +2,7 @@
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/shell/Display.h"
+#include "platform/ui/Display.h"
 #include "platform/ui/Window.h"
 
 #include <cmath>

@@ -1,5 +1,5 @@
 #include "messages/TDActivityIndicator.h"
-#include "platform/shell/Display.h"
+#include "platform/ui/Display.h"
 #include "platform/ui/testing/ScreenTester.h"
 
 #include <gtest/gtest.h>

@@ -124,15 +124,23 @@ std::size_t RunLoop::runPending(RunLoopMode mode) {
     }
     // Only what was queued on entry, so a task that re-posts itself cannot spin forever.
     for (std::size_t i = 0; i < queued && runOneTask(); ++i) ++ran;
-    if (mode == RunLoopMode::Default) {
-        double now = Clock::shared()->monotonicSeconds();
-        while (fireOneDueTimer(now)) {
-            ++ran;
-            // A zero-interval repeating timer is due again at once; one fire per turn is enough.
-            std::lock_guard guard(lock_);
-            if (!timers_.empty() && timers_.begin()->first.first > now) break;
-            if (ran > 10'000) break;
+    if (mode == RunLoopMode::Private) {
+        if (privateObserver_ && !observing_) {
+            // Held for the call, so the observer may replace itself.
+            auto observer = privateObserver_;
+            observing_ = true;
+            (*observer)(ran > 0);
+            observing_ = false;
         }
+        return ran;
+    }
+    double now = Clock::shared()->monotonicSeconds();
+    while (fireOneDueTimer(now)) {
+        ++ran;
+        // A zero-interval repeating timer is due again at once; one fire per turn is enough.
+        std::lock_guard guard(lock_);
+        if (!timers_.empty() && timers_.begin()->first.first > now) break;
+        if (ran > 10'000) break;
     }
     return ran;
 }
@@ -201,6 +209,10 @@ bool RunLoop::runUntil(const std::function<bool()>& done, RunLoopMode mode, doub
         }
         waitForWork(waitUntil, virtualTime);
     }
+}
+
+void RunLoop::setPrivateModeObserver(PrivateModeObserver observer) {
+    privateObserver_ = observer ? std::make_shared<PrivateModeObserver>(std::move(observer)) : nullptr;
 }
 
 void RunLoop::run() { runUntil(nullptr); }

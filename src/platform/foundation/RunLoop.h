@@ -67,6 +67,13 @@ public:
     // many ran.
     std::size_t runPending(RunLoopMode mode = RunLoopMode::Default);
 
+    // Loop thread only. Called after each spin of the private mode (with whether posted work
+    // ran), so the window shell can keep drawing and reading its events while a synchronous
+    // call holds the main thread. One observer; an empty one removes it. It is not called
+    // again while it runs.
+    using PrivateModeObserver = std::function<void(bool ranWork)>;
+    void setPrivateModeObserver(PrivateModeObserver observer);
+
     // Virtual clock only: advances it by `seconds`, firing every timer that falls due on
     // the way at its own time, with posted work drained between them.
     void advance(double seconds);
@@ -93,6 +100,9 @@ private:
     TimerId nextTimerId_ = 1;
     std::thread::id owner_;
     bool stopRequested_ = false;
+    // Loop thread only.
+    std::shared_ptr<PrivateModeObserver> privateObserver_;
+    bool observing_ = false;
 };
 
 } // namespace tendril::platform

@@ -1,4 +1,4 @@
-#include "platform/shell/Display.h"
+#include "platform/ui/Display.h"
 
 namespace tendril::platform {
 
