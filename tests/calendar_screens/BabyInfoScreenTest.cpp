@@ -5,6 +5,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/PickerWheel.h"
 #include "platform/ui/testing/ScreenTester.h"
 #include "support/LoopbackServer.h"
 #include "support/ScreenTestApp.h"
@@ -112,6 +113,35 @@ TEST_F(BabyInfoScreenTest, GenderAndBirthdayChoicesShowOnTheForm) {
     ASSERT_TRUE(screen.tap(*screen.button("确定", &entry->dateView())));
     EXPECT_EQ(entry->btnBirth().currentTitle(), "2011年08月31日");
     EXPECT_TRUE(entry->dateView().isHidden());
+}
+
+// A person sets the birthday with the wheels: the whole panel is in the window, a drag on
+// the day wheel moves the date, and 确定 writes it on the form.
+TEST_F(BabyInfoScreenTest, TheBirthdayIsSetByTurningTheWheels) {
+    open();
+    auto start = DateFormatter("yyyy-MM-dd").parse("2012-05-20");
+    ASSERT_TRUE(start);
+    entry->datePicker().setDate(*start);
+    ASSERT_TRUE(screen.tap(entry->btnBirth()));
+    Rect panel = entry->dateView().convertRectTo(entry->dateView().bounds(), nullptr);
+    EXPECT_EQ(panel.maxY(), 480) << "the panel rests on the window's bottom edge";
+    Rect picker = entry->datePicker().convertRectTo(entry->datePicker().bounds(), nullptr);
+    EXPECT_LE(picker.maxY(), 480);
+
+    auto wheels = screen.all<PickerWheel>(&entry->datePicker());
+    ASSERT_EQ(wheels.size(), 3u) << "year, month, day";
+    PickerWheel& day = *wheels[2];
+    int before = day.selectedRow();
+    ASSERT_TRUE(screen.slide(day, {0, -3 * PickerWheel::rowHeight}));
+    screen.advance(1);
+    EXPECT_EQ(day.selectedRow(), before + 3);
+    EXPECT_EQ(DateFormatter("yyyy-MM-dd").format(entry->datePicker().date()), "2012-05-23");
+    ASSERT_TRUE(screen.slide(*wheels[1], {0, 2 * PickerWheel::rowHeight}));
+    screen.advance(1);
+    EXPECT_EQ(DateFormatter("yyyy-MM-dd").format(entry->datePicker().date()), "2012-03-23");
+
+    ASSERT_TRUE(screen.tap(*screen.button("确定", &entry->dateView())));
+    EXPECT_EQ(entry->btnBirth().currentTitle(), "2012年03月23日");
 }
 
 TEST_F(BabyInfoScreenTest, SubmitSendsTheProfileStoresTheBabyAndOpensTheTabs) {

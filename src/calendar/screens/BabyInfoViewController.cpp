@@ -15,6 +15,8 @@
 #include "shared/OpenScreen.h"
 #include "shared/routes/AppRoutes.h"
 
+#include <algorithm>
+
 namespace tendril {
 
 using namespace tendril::platform;
@@ -126,7 +128,18 @@ void BabyInfoViewController::selectGender(Button& button) {
 
 void BabyInfoViewController::chooseBirthday() {
     tfNickname_->resignFirstResponder();
+    placeDatePanel();
     dateView_->setHidden(false);
+}
+
+// The view is taller than the area it is shown in (its frame is 320 × 480 below the status
+// bar), so the panel rests on the bottom edge of what is on screen, not on the view's.
+void BabyInfoViewController::placeDatePanel() {
+    View& root = *view();
+    double shown = root.bounds().height();
+    if (View* area = root.superview()) shown = std::min(shown, area->bounds().height() - root.frame().y());
+    Rect panel = dateView_->frame();
+    dateView_->setFrame({panel.x(), shown - panel.height(), panel.width(), panel.height()});
 }
 
 void BabyInfoViewController::dateButtonPressed(Button& button) {

@@ -43,6 +43,7 @@ private:
     void textFieldDidBeginEditing(platform::TextField& field) override;
     bool textFieldShouldReturn(platform::TextField& field) override;
     void hideDatePanel();
+    void placeDatePanel();
     void returnFormToPlace();
 
     std::shared_ptr<platform::TextField> tfNickname_;

@@ -1,14 +1,14 @@
-// The controls with a look of their own: spinners, switches, picker wheels, text views, web
+// The controls with a look of their own: spinners, switches, picker frames, text views, web
 // pages as text, and table cells' selection, accessories and separators.
 #include "platform/render/Renderer.h"
 
-#include "platform/foundation/DateFormatter.h"
 #include "platform/graphics/TextMetrics.h"
 #include "platform/render/Painting.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/PickerView.h"
+#include "platform/ui/PickerWheel.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
@@ -131,29 +131,16 @@ void drawWheelFrame(cairo_t* cr, Rect layer) {
     cairo_pattern_destroy(gradient);
 }
 
-// One wheel: the chosen title in the middle row, its neighbours above and below, fading.
-void drawWheel(cairo_t* cr, Rect column, const std::vector<std::string>& titles, int selected) {
-    roundedRect(cr, column, 4);
-    setColor(cr, Color::white());
-    cairo_fill(cr);
-    const double rowHeight = 44;
-    double middle = column.midY();
+// Shade toward a wheel's rims, as a drum turning away; drawn over its rows.
+void shadeWheel(cairo_t* cr, Rect column) {
     cairo_save(cr);
     roundedRect(cr, column, 4);
     cairo_clip(cr);
-    for (int offset = -2; offset <= 2; ++offset) {
-        int row = selected + offset;
-        if (row < 0 || row >= static_cast<int>(titles.size())) continue;
-        Rect box{column.x() + 6, middle + offset * rowHeight - rowHeight / 2, column.width() - 12, rowHeight};
-        showText(cr, titles[static_cast<std::size_t>(row)], Font::boldSystemFont(20), box,
-                 Color::black(offset == 0 ? 1.0 : 0.45), TextAlignment::Center);
-    }
-    // Shade toward the wheel's rims, as a drum turning away.
     cairo_pattern_t* shade = cairo_pattern_create_linear(0, column.y(), 0, column.maxY());
-    cairo_pattern_add_color_stop_rgba(shade, 0, 0, 0, 0, 0.35);
-    cairo_pattern_add_color_stop_rgba(shade, 0.35, 0, 0, 0, 0);
-    cairo_pattern_add_color_stop_rgba(shade, 0.65, 0, 0, 0, 0);
-    cairo_pattern_add_color_stop_rgba(shade, 1, 0, 0, 0, 0.35);
+    cairo_pattern_add_color_stop_rgba(shade, 0, 0, 0, 0, 0.45);
+    cairo_pattern_add_color_stop_rgba(shade, 0.3, 0, 0, 0, 0);
+    cairo_pattern_add_color_stop_rgba(shade, 0.7, 0, 0, 0, 0);
+    cairo_pattern_add_color_stop_rgba(shade, 1, 0, 0, 0, 0.45);
     cairo_rectangle(cr, column.x(), column.y(), column.width(), column.height());
     cairo_set_source(cr, shade);
     cairo_fill(cr);
@@ -245,57 +232,10 @@ bool Renderer::drawControl(cairo_t* cr, View& view, Rect layer) {
         cairo_stroke(cr);
         return true;
     }
-    if (auto* picker = dynamic_cast<PickerView*>(&view)) {
+    if (dynamic_cast<PickerView*>(&view) || dynamic_cast<DatePicker*>(&view)) {
+        // The wheels are subviews (rows of labels); their shading and the selection bar go
+        // over them (drawAccessory).
         drawWheelFrame(cr, layer);
-        int components = picker->numberOfComponents();
-        double x = 10;
-        double width = components > 0 ? (layer.width() - 20) / components : 0;
-        for (int component = 0; component < components; ++component) {
-            std::vector<std::string> titles;
-            int selected = picker->selectedRow(component);
-            int rows = picker->numberOfRows(component);
-            // Only the five rows around the selection are ever visible.
-            titles.resize(static_cast<std::size_t>(std::max(rows, 0)));
-            for (int row = std::max(0, selected - 2); row <= std::min(rows - 1, selected + 2); ++row)
-                titles[static_cast<std::size_t>(row)] = picker->titleForRow(row, component);
-            drawWheel(cr, {x + 2, 8, width - 4, layer.height() - 16}, titles, selected);
-            x += width;
-        }
-        if (picker->showsSelectionIndicator()) drawSelectionBar(cr, layer);
-        return true;
-    }
-    if (auto* datePicker = dynamic_cast<DatePicker*>(&view)) {
-        drawWheelFrame(cr, layer);
-        bool chinese = datePicker->locale().rfind("zh", 0) == 0;
-        std::vector<std::string> patterns;
-        switch (datePicker->mode()) {
-        case DatePickerMode::Date:
-            patterns = chinese ? std::vector<std::string>{"yyyy年", "M月", "d日"}
-                               : std::vector<std::string>{"MMMM", "d", "yyyy"};
-            break;
-        case DatePickerMode::Time:
-        case DatePickerMode::CountDownTimer: patterns = {"HH", "mm"}; break;
-        case DatePickerMode::DateAndTime: patterns = {chinese ? "M月d日" : "MMM d", "HH", "mm"}; break;
-        }
-        double width = (layer.width() - 20) / static_cast<double>(patterns.size());
-        // Neighbouring rows step the field of each wheel by about one unit.
-        for (std::size_t i = 0; i < patterns.size(); ++i) {
-            DateFormatter format(patterns[i]);
-            double unit = 86400;
-            if (patterns[i] == "HH")
-                unit = 3600;
-            else if (patterns[i] == "mm")
-                unit = 60;
-            else if (patterns[i] == "yyyy年" || patterns[i] == "yyyy")
-                unit = 365.25 * 86400;
-            else if (patterns[i] == "M月" || patterns[i] == "MMMM")
-                unit = 30.44 * 86400;
-            std::vector<std::string> titles;
-            for (int offset = -2; offset <= 2; ++offset)
-                titles.push_back(format.format(datePicker->date().addingSeconds(offset * unit)));
-            drawWheel(cr, {10 + i * width + 2, 8, width - 4, layer.height() - 16}, titles, 2);
-        }
-        drawSelectionBar(cr, layer);
         return true;
     }
     if (auto* text = dynamic_cast<TextView*>(&view)) {
@@ -359,6 +299,17 @@ bool Renderer::drawControl(cairo_t* cr, View& view, Rect layer) {
 }
 
 void Renderer::drawAccessory(cairo_t* cr, View& view, Rect layer) {
+    auto* picker = dynamic_cast<PickerView*>(&view);
+    if (picker || dynamic_cast<DatePicker*>(&view)) {
+        for (const auto& subview : view.subviews()) {
+            auto* wheel = dynamic_cast<PickerWheel*>(subview.get());
+            if (!wheel || wheel->isHidden()) continue;
+            if (wheel->isTurning()) animates_ = true;
+            shadeWheel(cr, wheel->presentationFrame());
+        }
+        if (!picker || picker->showsSelectionIndicator()) drawSelectionBar(cr, layer);
+        return;
+    }
     auto* cell = dynamic_cast<TableViewCell*>(&view);
     if (!cell || cell->accessoryView() || cell->accessoryType() == TableViewCellAccessory::None) return;
     bool lit = (cell->isHighlighted() || cell->isSelected()) &&

@@ -2,6 +2,7 @@
 
 #include "platform/ui/View.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,11 +25,16 @@ public:
     virtual void didSelectRow(PickerView& /*picker*/, int /*row*/, int /*component*/) {}
 };
 
-// Spinning columns of rows (a province and its cities). Selecting from code does not tell
-// the delegate; a person's choice (pick) does. 320 × 216. Neither source is owned.
+class PickerWheel;
+
+// Spinning columns of rows (a province and its cities), one PickerWheel per component: a
+// person drags, flings, taps or scrolls a wheel and, when it comes to rest on another row,
+// the delegate hears didSelectRow. Selecting from code does not tell the delegate; pick does,
+// as a person's choice. 320 × 216. Neither source is owned.
 class PickerView : public View {
 public:
     explicit PickerView(Point origin = {});
+    ~PickerView() override;
     const char* className() const override { return "PickerView"; }
 
     PickerViewDataSource* dataSource() const { return dataSource_; }
@@ -48,7 +54,16 @@ public:
     // A person turned the column to `row`: the selection moves and the delegate is told.
     void pick(int row, int component);
 
+    // The wheel of a component (null outside the components).
+    PickerWheel* wheel(int component) const;
+
+    void layoutSubviews() override;
+
 private:
+    void loadWheel(int component);
+    void wheelSettled(int component, int row);
+
+    std::vector<std::shared_ptr<PickerWheel>> wheels_;
     PickerViewDataSource* dataSource_ = nullptr;
     PickerViewDelegate* delegate_ = nullptr;
     std::vector<int> rows_;

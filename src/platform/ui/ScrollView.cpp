@@ -165,7 +165,8 @@ Point ScrollView::settleTarget(Point velocity) const {
                          : offset.y};
         return clampOffset(target);
     }
-    return clampOffset({offset.x + drift.x * flingSeconds, offset.y + drift.y * flingSeconds});
+    return clampOffset(adjustedRestingOffset(
+        {offset.x + drift.x * flingSeconds, offset.y + drift.y * flingSeconds}, velocity));
 }
 
 void ScrollView::endDrag(Point velocity) {

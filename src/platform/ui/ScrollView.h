@@ -97,6 +97,9 @@ protected:
     // A pan that starts mostly sideways on content that does not scroll sideways; answer
     // true to take it (a table's swipe-to-delete) instead of dragging.
     virtual bool horizontalSwipe(Point /*windowStart*/, Point /*translation*/) { return false; }
+    // Where a released drag comes to rest (already along its fling, before the edges clamp
+    // it); a subclass may move it onto a grid (a picker wheel stops on a row).
+    virtual Point adjustedRestingOffset(Point target, Point /*velocity*/) const { return target; }
 
 private:
     enum class Motion { None, Deceleration, Animation };

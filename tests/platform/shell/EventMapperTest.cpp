@@ -6,6 +6,8 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/DatePicker.h"
+#include "platform/ui/PickerWheel.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/ScrollViewDelegate.h"
 #include "platform/ui/TextField.h"
@@ -132,6 +134,40 @@ TEST_F(EventMapperTest, KeysAndTextGoToTheFirstResponder) {
     mapper.handle(ShellEvent::pointer(Kind::PointerMove, {160, 300}));
     mapper.handle(ShellEvent::pressed(ShellKey::Down));
     EXPECT_EQ(list->contentOffset().y, EventMapper::arrowStep);
+}
+
+// The mouse wheel and the arrow keys turn the picker wheel under the pointer, one row a
+// notch or press; it rests on the row and the date follows.
+TEST_F(EventMapperTest, WheelAndArrowsTurnAPickerWheel) {
+    auto picker = std::make_shared<DatePicker>(Point{0, 264});
+    picker->setMode(DatePickerMode::Time);
+    picker->setDate(dateFromLocalTime({2012, 5, 3, 10, 20}));
+    int changes = 0;
+    picker->onValueChanged = [&] { ++changes; };
+    window->addSubview(picker);
+    window->layoutIfNeeded();
+    PickerWheel* minutes = picker->wheel(1);
+    ASSERT_NE(minutes, nullptr);
+    Rect frame = minutes->convertRectTo(minutes->bounds(), nullptr);
+    Point over{frame.midX(), frame.midY()};
+
+    EXPECT_TRUE(mapper.handle(ShellEvent::wheel(over, 0, 40)));
+    EXPECT_TRUE(mapper.handle(ShellEvent::wheel(over, 0, 40)));
+    settle(1);
+    EXPECT_EQ(localTime(picker->date()).minute, 22);
+    EXPECT_EQ(minutes->contentOffset().y, minutes->offsetForRow(22));
+    EXPECT_EQ(changes, 1) << "one change when the wheel comes to rest";
+
+    mapper.handle(ShellEvent::pointer(Kind::PointerMove, over));
+    EXPECT_TRUE(mapper.handle(ShellEvent::pressed(ShellKey::Up)));
+    settle(1);
+    EXPECT_EQ(localTime(picker->date()).minute, 21);
+    EXPECT_TRUE(mapper.handle(ShellEvent::pressed(ShellKey::Down)));
+    EXPECT_TRUE(mapper.handle(ShellEvent::pressed(ShellKey::Down)));
+    settle(1);
+    EXPECT_EQ(localTime(picker->date()).minute, 23);
+    EXPECT_EQ(localTime(picker->date()).hour, 10);
+    EXPECT_EQ(changes, 3);
 }
 
 TEST(SdlTranslation, WindowPixelsBecomePointsAndKeysBecomeShellKeys) {

@@ -3,11 +3,15 @@
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/NotificationCenter.h"
 #include "platform/ui/PickerView.h"
+#include "platform/ui/PickerWheel.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/testing/ScreenTester.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
 
 using namespace tendril::platform;
 
@@ -75,6 +79,120 @@ TEST(InputControlsTest, SwitchAndDatePickerSendValueChangedOnlyForAPerson) {
     picker->pick(Date{1'800'000'000});
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(picker->date(), Date{1'700'000'000});
+}
+
+// Twelve months in one wheel, for turning it by hand.
+struct Months : PickerViewDataSource, PickerViewDelegate {
+    std::vector<int> picked;
+    int numberOfComponents(PickerView&) override { return 1; }
+    int numberOfRows(PickerView&, int) override { return 12; }
+    std::string titleForRow(PickerView&, int row, int) override { return std::to_string(row + 1) + "月"; }
+    void didSelectRow(PickerView&, int row, int) override { picked.push_back(row); }
+};
+
+TEST(InputControlsTest, AWheelTurnsByDragFlingAndTapAndRestsOnARow) {
+    ScreenTester screen;
+    Months months;
+    auto picker = std::make_shared<PickerView>(Point{0, 264});
+    picker->setDataSource(&months);
+    picker->setDelegate(&months);
+    picker->reloadAllComponents();
+    screen.window().addSubview(picker);
+    PickerWheel* wheel = picker->wheel(0);
+    ASSERT_NE(wheel, nullptr);
+    EXPECT_NE(screen.viewWithText("1月", wheel), nullptr) << "the rows are drawn as labels";
+
+    // A finger moving up by two rows and a bit turns it two rows on and it rests on the row.
+    ASSERT_TRUE(screen.slide(*wheel, {0, -2 * PickerWheel::rowHeight - 10}));
+    screen.advance(1);
+    EXPECT_EQ(picker->selectedRow(0), 2);
+    EXPECT_EQ(wheel->contentOffset().y, wheel->offsetForRow(2)) << "snapped onto the row";
+    EXPECT_EQ(months.picked, (std::vector<int>{2}));
+
+    // Let go while moving: it flings on past where the finger stopped.
+    ASSERT_TRUE(screen.slide(*wheel, {0, -PickerWheel::rowHeight}, true));
+    EXPECT_TRUE(wheel->isTurning());
+    screen.advance(2);
+    EXPECT_FALSE(wheel->isTurning());
+    EXPECT_GT(picker->selectedRow(0), 3);
+    EXPECT_EQ(wheel->contentOffset().y, wheel->offsetForRow(picker->selectedRow(0)));
+    ASSERT_EQ(months.picked.size(), 2u);
+    EXPECT_EQ(months.picked.back(), picker->selectedRow(0));
+
+    // Dragged far past the first row it bounces back onto it.
+    ASSERT_TRUE(screen.slide(*wheel, {0, 20 * PickerWheel::rowHeight}));
+    screen.advance(1);
+    EXPECT_EQ(picker->selectedRow(0), 0);
+    EXPECT_EQ(wheel->contentOffset().y, wheel->offsetForRow(0));
+
+    // A tap on the row just below the middle turns the wheel to it.
+    Rect frame = wheel->convertRectTo(wheel->bounds(), nullptr);
+    ASSERT_TRUE(screen.tap(Point{frame.midX(), frame.midY() + PickerWheel::rowHeight}));
+    screen.advance(1);
+    EXPECT_EQ(picker->selectedRow(0), 1);
+    EXPECT_EQ(months.picked.back(), 1);
+
+    // Selecting from code turns it without telling the delegate.
+    std::size_t told = months.picked.size();
+    picker->selectRow(9, 0, true);
+    screen.advance(1);
+    EXPECT_EQ(wheel->selectedRow(), 9);
+    EXPECT_EQ(months.picked.size(), told);
+}
+
+TEST(InputControlsTest, DateWheelsSetTheDateFieldByFieldWithinTheLimits) {
+    ScreenTester screen;
+    setenv("TZ", "Asia/Shanghai", 1);
+    tzset();
+    auto picker = std::make_shared<DatePicker>(Point{0, 264});
+    picker->setMode(DatePickerMode::Date);
+    picker->setLocale("zh_CN");
+    picker->setDate(dateFromLocalTime({2012, 1, 31, 9, 30}));
+    picker->setMaximumDate(dateFromLocalTime({2013, 6, 1}));
+    int changes = 0;
+    picker->onValueChanged = [&] { ++changes; };
+    screen.window().addSubview(picker);
+    ASSERT_EQ(picker->numberOfComponents(), 3);
+    PickerWheel* year = picker->wheel(0);
+    PickerWheel* month = picker->wheel(1);
+    PickerWheel* day = picker->wheel(2);
+    EXPECT_EQ(year->titles()[static_cast<std::size_t>(year->selectedRow())], "2012年");
+    EXPECT_EQ(month->titles()[static_cast<std::size_t>(month->selectedRow())], "1月");
+    EXPECT_EQ(day->titles()[static_cast<std::size_t>(day->selectedRow())], "31日");
+    auto shown = [&] {
+        CivilTime t = localTime(picker->date());
+        return std::to_string(t.year) + "-" + std::to_string(t.month) + "-" + std::to_string(t.day) + " " +
+               std::to_string(t.hour) + ":" + std::to_string(t.minute);
+    };
+
+    // January 31st turned to February is the 29th of that leap year; the time stays.
+    ASSERT_TRUE(screen.slide(*month, {0, -PickerWheel::rowHeight}));
+    screen.advance(1);
+    EXPECT_EQ(shown(), "2012-2-29 9:30");
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(day->rowCount(), 29);
+    EXPECT_EQ(day->selectedRow(), 28);
+
+    // Two days back on the day wheel.
+    ASSERT_TRUE(screen.slide(*day, {0, 2 * PickerWheel::rowHeight}));
+    screen.advance(1);
+    EXPECT_EQ(shown(), "2012-2-27 9:30");
+    EXPECT_EQ(changes, 2);
+
+    // The year wheel ends at the maximum's year.
+    ASSERT_TRUE(screen.slide(*year, {0, -3 * PickerWheel::rowHeight}));
+    screen.advance(1);
+    EXPECT_EQ(shown(), "2013-2-27 9:30");
+    EXPECT_EQ(year->selectedRow(), year->rowCount() - 1);
+    // Past the maximum: the date stops there and the wheels follow.
+    ASSERT_TRUE(screen.slide(*month, {0, -5 * PickerWheel::rowHeight}));
+    screen.advance(1);
+    EXPECT_EQ(picker->date(), *picker->maximumDate());
+    EXPECT_EQ(month->titles()[static_cast<std::size_t>(month->selectedRow())], "6月");
+    EXPECT_EQ(day->titles()[static_cast<std::size_t>(day->selectedRow())], "1日");
+    EXPECT_EQ(changes, 4);
+    unsetenv("TZ");
+    tzset();
 }
 
 TEST(InputControlsTest, ActivityIndicatorHidesWhenStopped) {

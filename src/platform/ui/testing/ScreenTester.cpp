@@ -182,6 +182,28 @@ bool ScreenTester::swipe(View& view, Point distance) {
     return true;
 }
 
+bool ScreenTester::slide(View& view, Point distance, bool letGoMoving) {
+    settle();
+    if (!isVisible(view)) return false;
+    Rect b = view.bounds();
+    Point start = view.convertPointTo({b.midX(), b.midY()}, nullptr);
+    window_->touchBegan(start);
+    if (!window_->isTouching()) return false;
+    constexpr int steps = 18; // 0.3 s, a move each display frame
+    for (int i = 1; i <= steps; ++i) {
+        advance(1.0 / 60);
+        window_->touchMoved({start.x + distance.x * i / steps, start.y + distance.y * i / steps});
+    }
+    Point end{start.x + distance.x, start.y + distance.y};
+    if (!letGoMoving) {
+        advance(0.1);
+        window_->touchMoved(end);
+    }
+    window_->touchEnded(end);
+    settle();
+    return true;
+}
+
 bool ScreenTester::type(const std::string& text) {
     auto* input = dynamic_cast<TextInput*>(window_->firstResponder());
     if (!input) return false;

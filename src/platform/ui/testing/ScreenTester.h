@@ -82,6 +82,10 @@ public:
     // A finger put down in the middle of the view and moved by `distance` in a few steps
     // before lifting (a swipe over a table row shows its delete confirmation).
     bool swipe(View& view, Point distance);
+    // A finger put down in the middle of the view, moved by `distance` over 0.3 s and
+    // lifted: held still a moment first, so nothing flings, unless `letGoMoving`. A picker
+    // wheel turns this way.
+    bool slide(View& view, Point distance, bool letGoMoving = false);
 
     // Text input into the first responder, one character at a time as a keyboard types.
     bool type(const std::string& text);
