@@ -1,5 +1,6 @@
 #include "account/screens/AccountScreens.h"
 
+#include "account/screens/LoginByQQViewController.h"
 #include "account/screens/LoginViewController.h"
 #include "shared/routes/AccountRoutes.h"
 
@@ -8,6 +9,10 @@ namespace tendril {
 void registerAccountScreens(ScreenRegistry& registry) {
     registry.add<LoginRoute>(
         [](const LoginRoute& route) { return std::make_shared<LoginViewController>(route.loginFlg); });
+    registry.add<LoginByQQRoute>([](const LoginByQQRoute& route) {
+        return std::make_shared<LoginByQQViewController>(route.openId, route.nickname, route.accessToken,
+                                                         route.avatar);
+    });
 }
 
 } // namespace tendril

@@ -1,6 +1,7 @@
 #include "account/screens/LoginViewController.h"
 
 #include "account/AccountRules.h"
+#include "account/screens/QQSignIn.h"
 #include "account/screens/RegisterViewController.h"
 #include "messages/TDActivityIndicator.h"
 #include "model/Database.h"
@@ -24,6 +25,8 @@ using namespace tendril::platform;
 LoginViewController::LoginViewController(std::string loginFlg) : loginFlg_(std::move(loginFlg)) {
     setTitle("登录");
 }
+
+LoginViewController::~LoginViewController() = default;
 
 void LoginViewController::loadView() {
     // The background is a control so that a tap on it, and only on it, ends editing.
@@ -62,6 +65,13 @@ void LoginViewController::viewDidLoad() {
     auto registerButton = form::makeLinkButton({30, 272, 260, 32}, "没有账号？注册新用户");
     registerButton->onTap = [this] { goRegister(); };
     root.addSubview(registerButton);
+    auto qqButton = form::makeLinkButton({30, 316, 260, 40}, "QQ登录");
+    qqButton->setBorderWidth(1);
+    qqButton->setBorderColor(form::brandColor());
+    qqButton->setCornerRadius(6);
+    qqButton->onTap = [this] { loginWithQQ(); };
+    root.addSubview(qqButton);
+    qqSignIn_ = std::make_unique<QQSignIn>(*this);
 
     LoginState state;
     tfUserName_->setText(state.username().value_or(""));
@@ -104,6 +114,11 @@ void LoginViewController::viewPressed() {
 void LoginViewController::goRegister() {
     if (auto* navigation = navigationController())
         navigation->pushViewController(std::make_shared<RegisterViewController>(), true);
+}
+
+void LoginViewController::loginWithQQ() {
+    viewPressed();
+    if (qqSignIn_) qqSignIn_->loginWithQQ();
 }
 
 void LoginViewController::login() {

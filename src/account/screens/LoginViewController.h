@@ -10,6 +10,8 @@
 
 namespace tendril {
 
+class QQSignIn;
+
 // The entry to the app: signs in with user name and password, leads to registration,
 // and signs a returning user in again by itself (or, offline, opens the tabs on the
 // cached data). Opened with `loginFlg` "changeUser" after an expired login or to change
@@ -17,12 +19,15 @@ namespace tendril {
 class LoginViewController : public platform::ViewController {
 public:
     explicit LoginViewController(std::string loginFlg = "");
+    ~LoginViewController() override;
     const char* className() const override { return "LoginViewController"; }
 
     const std::string& loginFlg() const { return loginFlg_; }
 
     void login();
     void goRegister();
+    // Sign-in through QQ: the authorisation dialog, then the service.
+    void loginWithQQ();
     void viewPressed();
 
     platform::TextField& tfUserName() { return *tfUserName_; }
@@ -43,6 +48,7 @@ private:
     std::shared_ptr<platform::TextField> tfUserName_;
     std::shared_ptr<platform::TextField> tfPassword_;
     bool appearedOnce_ = false;
+    std::unique_ptr<QQSignIn> qqSignIn_;
 };
 
 } // namespace tendril

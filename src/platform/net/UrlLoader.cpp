@@ -23,7 +23,7 @@ bool isGzip(const HeaderList& headers) {
 }
 
 Result<UrlResponse> load(HttpStreamRequest request, const UrlLoadOptions& options) {
-    request.followRedirects = true;
+    request.followRedirects = options.followRedirects;
     request.maxRedirects = 5;
     request.maxResponseBytes = options.maxResponseBytes;
     request.headers.emplace_back("Accept-Encoding", "gzip");
@@ -43,7 +43,11 @@ Result<UrlResponse> load(HttpStreamRequest request, const UrlLoadOptions& option
             return Error{"cannot inflate the reply of " + url + " (zlib " + std::to_string(*code) + ")"};
         reply.body = std::move(std::get<Bytes>(inflated));
     }
-    return UrlResponse{reply.statusCode, std::move(reply.headers), std::move(reply.body)};
+    std::optional<std::string> redirect;
+    if (!options.followRedirects && reply.statusCode >= 300 && reply.statusCode <= 399)
+        redirect = reply.redirectUrl;
+    return UrlResponse{reply.statusCode, std::move(reply.headers), std::move(reply.body),
+                       std::move(redirect)};
 }
 
 } // namespace

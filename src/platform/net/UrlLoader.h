@@ -4,6 +4,7 @@
 #include "platform/foundation/Result.h"
 #include "platform/net/HttpStream.h"
 
+#include <optional>
 #include <string>
 
 namespace tendril::platform {
@@ -18,12 +19,17 @@ namespace tendril::platform {
 struct UrlLoadOptions {
     double inactivitySeconds = 30;
     std::size_t maxResponseBytes = defaultMaxResponseBytes;
+    // Off: a redirect comes back as the reply, with `redirectUrl` set (a web view offers
+    // each redirect to its delegate before following it).
+    bool followRedirects = true;
 };
 
 struct UrlResponse {
     long statusCode = 0;
     HeaderList headers;
     Bytes data;
+    // The Location of a redirect that was not followed, resolved against the request URL.
+    std::optional<std::string> redirectUrl;
 };
 
 // GET `url`. Fails on a transport error and on any status outside 200-299, so a "404 not

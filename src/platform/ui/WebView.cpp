@@ -39,11 +39,16 @@ WebView::Loader WebView::networkLoader() {
             UrlRequest request;
             request.url = url;
             request.method = "GET";
-            auto reply = sendUrlRequest(request);
+            // Redirects come back to the web view, which offers each to its delegate.
+            UrlLoadOptions options;
+            options.followRedirects = false;
+            auto reply = sendUrlRequest(request, options);
             WebLoadResult result;
             if (!reply.ok()) {
                 // The phone reports transport failures in this domain; -1004 is "could not connect".
                 result.error = WebError{"NSURLErrorDomain", -1004, reply.error().message};
+            } else if (reply.value().redirectUrl) {
+                result.redirectTo = *reply.value().redirectUrl;
             } else {
                 // An error status still has a page to show, as a browser shows it.
                 result.html.assign(reply.value().data.begin(), reply.value().data.end());

@@ -10,6 +10,15 @@ struct LoginRoute {
     std::string loginFlg;
 };
 
+// The completion of a first QQ sign-in: register a new account for the QQ identity or bind
+// it to an existing one. The access token stays in memory, as the QQ client keeps it.
+struct LoginByQQRoute {
+    std::string openId;
+    std::string nickname;
+    std::string accessToken;
+    std::string avatar;
+};
+
 } // namespace tendril
 
 namespace tendril {

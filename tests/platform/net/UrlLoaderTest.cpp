@@ -47,6 +47,36 @@ TEST_F(UrlLoaderTest, DownloadGivesTheBytesAndFollowsRedirects) {
     }
 }
 
+// A web view offers every redirect to its delegate, so its loads take them back unfollowed,
+// fragment and all (a token arrives in the fragment).
+TEST_F(UrlLoaderTest, ARedirectCanComeBackUnfollowed) {
+    server_.route("GET", "/authorize", [](const RecordedRequest&, httplib::Response& reply) {
+        reply.set_redirect("http://www.qarto.com#access_token=a%2Bb&expires_in=60", 302);
+    });
+    UrlRequest request;
+    request.method = "GET";
+    UrlLoadOptions options;
+    options.followRedirects = false;
+    struct Case {
+        std::string path, redirect;
+    } cases[] = {
+        {"/authorize", "http://www.qarto.com/#access_token=a%2Bb&expires_in=60"},
+        {"/moved.jpg", server_.url("/picture.jpg")},
+        {"/picture.jpg", ""},
+    };
+    for (const Case& c : cases) {
+        request.url = server_.url(c.path);
+        auto reply = sendUrlRequest(request, options);
+        ASSERT_TRUE(reply.ok()) << reply.error().message;
+        EXPECT_EQ(reply.value().redirectUrl.value_or(""), c.redirect) << c.path;
+    }
+    request.url = server_.url("/moved.jpg");
+    auto followed = sendUrlRequest(request);
+    ASSERT_TRUE(followed.ok());
+    EXPECT_EQ(followed.value().statusCode, 200);
+    EXPECT_FALSE(followed.value().redirectUrl);
+}
+
 TEST_F(UrlLoaderTest, DownloadFailsOnErrorStatusAndUnreachableServer) {
     EXPECT_FALSE(downloadUrl(server_.url("/missing.jpg")).ok());
     LoopbackServer closed;
