@@ -82,6 +82,39 @@ std::string nicknameFor(const httplib::Request& request, const std::string& user
     return user == "demo" ? "QQ宝妈" : wholeCharacters(user, 48).value_or("demo");
 }
 
+std::string htmlEscaped(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+// The page a person sees first: who signs in and what the application gets, then (as the
+// stand-in asks for no password) it goes on by itself to the confirmed request, which
+// redirects with the token. The dialog can still be closed meanwhile.
+std::string authorisePage(const httplib::Request& request, const std::string& nickname) {
+    std::string next = "/qq/oauth2.0/authorize?";
+    for (const auto& [key, value] : request.params)
+        next +=
+            httplib::detail::encode_query_param(key) + "=" + httplib::detail::encode_query_param(value) + "&";
+    next += "confirm=1";
+    return "<!DOCTYPE html><html><head><meta charset=\"utf-8\">"
+           "<meta http-equiv=\"refresh\" content=\"2;url=" +
+           htmlEscaped(next) +
+           "\"><title>QQ帐号授权</title></head><body>"
+           "<p>QQ帐号：" +
+           htmlEscaped(nickname) +
+           "</p><p>Tendril 将获得以下权限：</p><p>获得您的昵称、头像、性别</p>"
+           "<p>正在授权并登录……</p></body></html>";
+}
+
 void jsonReply(httplib::Response& response, const JsonValue& value) {
     response.set_content(replyText(value), "application/json; charset=utf-8");
 }
@@ -89,8 +122,9 @@ void jsonReply(httplib::Response& response, const JsonValue& value) {
 } // namespace
 
 void addQqEmulator(httplib::Server& server, ServiceContext& context) {
-    // Authorises at once as the QQ user named by "qquser" (a fixed demo user by default)
-    // and returns to the redirect address with the token in the fragment.
+    // Authorises as the QQ user named by "qquser" (a fixed demo user by default): a page
+    // first, then the confirmed request returns to the redirect address with the token in
+    // the fragment.
     server.Get(
         "/qq/oauth2.0/authorize", [&context](const httplib::Request& request, httplib::Response& response) {
             if (!isLoopbackHost(context.config.host)) {
@@ -115,6 +149,10 @@ void addQqEmulator(httplib::Server& server, ServiceContext& context) {
             identity.openid = openidFor(context, user);
             identity.nickname = nicknameFor(request, user);
             identity.figureurl = context.publicBase + "/qq/figure/" + identity.openid + ".jpg";
+            if (request.get_param_value("confirm") != "1") {
+                response.set_content(authorisePage(request, identity.nickname), "text/html; charset=utf-8");
+                return;
+            }
             std::string token;
             {
                 std::lock_guard lock(context.mutex);

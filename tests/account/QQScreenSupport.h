@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -57,10 +58,19 @@ public:
                    screen_.viewWithClass("BabyInfo");
         });
     }
+    // Runs the app until `done`: answers arrive from worker threads meanwhile, and the
+    // clock moves on for page refreshes, slides and fades.
     void waitFor(const std::function<bool()>& done) {
-        ASSERT_TRUE(platform::RunLoop::main().runUntil(done, platform::RunLoopMode::Default, 15))
-            << screen_.dump();
-        screen_.advance(1); // slides and fades end
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                ADD_FAILURE() << "timed out\n" << screen_.dump();
+                return;
+            }
+            platform::RunLoop::main().runUntil(done, platform::RunLoopMode::Default, 0.02);
+            screen_.advance(0.05);
+        }
+        screen_.advance(1);
     }
     LoginByQQViewController* completion() {
         return dynamic_cast<LoginByQQViewController*>(navigation_->topViewController());

@@ -30,7 +30,11 @@ protected:
 
 TEST_F(QQSignInTest, AFirstSignInRegistersANewAccountForTheIdentity) {
     ui_.openLogin();
-    ui_.tapQQ();
+    // The stand-in's page says who signs in, then goes on by itself.
+    ui_.tapQQ([&] { return ui_.dialog() && ui_.dialog()->titleLabel().text() == "QQ帐号授权"; });
+    ASSERT_NE(ui_.dialog(), nullptr);
+    EXPECT_NE(ui_.dialog()->webView().html().find("QQ帐号：QQ宝妈"), std::string::npos);
+    ui_.waitFor([&] { return ui_.completion() || screen().alert(); });
     ASSERT_NE(ui_.completion(), nullptr) << screen().dump();
     EXPECT_EQ(ui_.dialog(), nullptr) << "the dialog closes once the token is in";
     EXPECT_FALSE(LoginState().hasSession()) << "nothing is written before the service says yes";

@@ -24,10 +24,34 @@ protected:
         return {page->status, page->get_header_value("Location")};
     }
 
-    // Authorises, asks "me" and reads the profile, as the client does.
+    // The address the first page goes on to by itself (its refresh), entities decoded.
+    std::string nextPage(const std::string& query) {
+        auto page = client().Get(("/qq/oauth2.0/authorize?response_type=token&" + query).c_str());
+        if (!page) return "";
+        EXPECT_EQ(page->status, 200) << query;
+        EXPECT_NE(page->body.find("<title>QQ帐号授权</title>"), std::string::npos);
+        std::size_t at = page->body.find("content=\"2;url=");
+        if (at == std::string::npos) return "";
+        at += 15;
+        std::string next = page->body.substr(at, page->body.find('"', at) - at);
+        for (std::size_t amp = next.find("&amp;"); amp != std::string::npos;
+             amp = next.find("&amp;", amp + 1))
+            next.replace(amp, 5, "&");
+        return next;
+    }
+
+    // Authorises (the page, then the address it goes on to), asks "me" and reads the
+    // profile, as the client does.
     Authorised authorise(const std::string& extra = "qquser=tester") {
-        auto [status, location] =
-            authorisePage("client_id=100289184&redirect_uri=www.qarto.com&scope=get_user_info&" + extra);
+        std::string next =
+            nextPage("client_id=100289184&redirect_uri=www.qarto.com&scope=get_user_info&" + extra);
+        EXPECT_EQ(next.rfind("/qq/oauth2.0/authorize?", 0), 0u) << next;
+        EXPECT_NE(next.find("confirm=1"), std::string::npos) << next;
+        auto confirmed = client().Get(next.c_str());
+        EXPECT_TRUE(confirmed);
+        if (!confirmed) return {};
+        int status = confirmed->status;
+        std::string location = confirmed->get_header_value("Location");
         EXPECT_EQ(status, 302);
         EXPECT_EQ(location.rfind("http://www.qarto.com#access_token=", 0), 0u) << location;
         EXPECT_NE(location.find("&expires_in=7776000"), std::string::npos) << location;
@@ -145,7 +169,7 @@ TEST_F(QqTest, TheEmulatorRefusesUnknownClientsAndRedirects) {
     }
     // The application-scheme form of the registered address comes back in that scheme.
     auto [status, location] =
-        authorisePage("client_id=100289184&redirect_uri=qqlogin100289184://www.qarto.com");
+        authorisePage("client_id=100289184&redirect_uri=qqlogin100289184://www.qarto.com&confirm=1");
     ASSERT_EQ(status, 302);
     EXPECT_EQ(location.rfind("qqlogin100289184://www.qarto.com#access_token=", 0), 0u) << location;
     auto me = client().Get("/qq/oauth2.0/me?access_token=nothing");
@@ -161,9 +185,12 @@ protected:
 };
 
 TEST_F(QqOnAllAddressesTest, TheAuthorisePageIsRefused) {
-    auto [status, location] = authorisePage("client_id=100289184&redirect_uri=www.qarto.com&qquser=tester");
-    EXPECT_EQ(status, 403);
-    EXPECT_TRUE(location.empty());
+    for (const char* step : {"", "&confirm=1"}) {
+        auto [status, location] =
+            authorisePage(std::string("client_id=100289184&redirect_uri=www.qarto.com&qquser=tester") + step);
+        EXPECT_EQ(status, 403) << step;
+        EXPECT_TRUE(location.empty());
+    }
     EXPECT_EQ(context().db.scalar("SELECT COUNT(*) FROM qq_tokens").value_or(-1), 0);
 }
 

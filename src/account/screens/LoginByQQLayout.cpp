@@ -50,7 +50,8 @@ std::shared_ptr<Button> LoginByQQViewController::makeRecommendRow(double y, int 
     auto row = std::make_shared<Button>(Rect{30, y, 260, 30});
     row->setTag(tag);
     row->setImageNamed("radio0.png");
-    row->setContentHorizontalAlignment(ContentHorizontalAlignment::Left);
+    // A picture known only by name fills the content area: keep that to the 16-point radio.
+    row->setContentEdgeInsets({7, 0, 7, 244});
     row->setBackgroundColor(Color::clear());
     row->setAdjustsImageWhenHighlighted(false);
     row->onTap = [this, tag] { selectRecommend(tag); };

@@ -3,9 +3,13 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/WorkerPool.h"
 #include "platform/net/UrlLoader.h"
+#include "platform/ui/UiTimers.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
+#include <optional>
+#include <utility>
 
 namespace tendril::platform {
 
@@ -27,6 +31,43 @@ std::string decodeEntities(std::string text) {
     }
     return text;
 }
+// The delay and address of a page's <meta http-equiv="refresh" content="N;url=...">.
+std::optional<std::pair<double, std::string>> metaRefresh(const std::string& html) {
+    std::string low = lower(html);
+    for (std::size_t at = low.find("<meta"); at != std::string::npos; at = low.find("<meta", at + 1)) {
+        std::size_t end = low.find('>', at);
+        if (end == std::string::npos) return std::nullopt;
+        std::string tag = low.substr(at, end - at);
+        if (tag.find("http-equiv=\"refresh\"") == std::string::npos) continue;
+        std::size_t content = tag.find("content=\"");
+        if (content == std::string::npos) return std::nullopt;
+        content += 9;
+        std::size_t close = tag.find('"', content);
+        if (close == std::string::npos) return std::nullopt;
+        std::string value = html.substr(at + content, close - content);
+        std::size_t semicolon = value.find(';');
+        double seconds = std::atof(value.substr(0, semicolon).c_str());
+        if (semicolon == std::string::npos) return std::nullopt; // a reload of the same page: not followed
+        std::string target = value.substr(semicolon + 1);
+        target.erase(0, target.find_first_not_of(' '));
+        if (lower(target.substr(0, 4)) != "url=") return std::nullopt;
+        return std::pair{std::max(0.0, seconds), decodeEntities(target.substr(4))};
+    }
+    return std::nullopt;
+}
+
+// `target` read against the page at `base`: absolute, from the host's root, or beside the page.
+std::string resolved(const std::string& base, const std::string& target) {
+    if (target.find("://") != std::string::npos) return target;
+    std::size_t scheme = base.find("://");
+    if (scheme == std::string::npos) return target;
+    std::size_t pathStart = base.find('/', scheme + 3);
+    std::string origin = pathStart == std::string::npos ? base : base.substr(0, pathStart);
+    if (!target.empty() && target.front() == '/') return origin + target;
+    std::string page = base.substr(0, base.find_first_of("?#"));
+    return page.substr(0, page.rfind('/') + 1) + target;
+}
+
 } // namespace
 
 WebView::WebView(Rect frame) : View(frame), loader_(networkLoader()) { setBackgroundColor(Color::white()); }
@@ -145,6 +186,19 @@ void WebView::finished(std::uint64_t generation, const std::string& url, WebLoad
     url_ = url;
     history_.push_back(url);
     if (delegate_) delegate_->webViewDidFinishLoad(*this);
+    if (generation == generation_) scheduleRefresh();
+}
+
+void WebView::scheduleRefresh() {
+    auto refresh = metaRefresh(html_);
+    if (!refresh) return;
+    std::string target = resolved(url_, refresh->second);
+    std::uint64_t generation = generation_;
+    std::weak_ptr<bool> alive = alive_;
+    UiTimers::after(refresh->first, [this, alive, generation, target] {
+        if (alive.expired() || generation != generation_) return;
+        start(target, WebNavigationType::Other, 0);
+    });
 }
 
 std::string WebView::title() const {

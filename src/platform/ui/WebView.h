@@ -45,7 +45,9 @@ struct WebLoadResult {
 // Shows HTML text, or the page at an address fetched through its loader. The loader is a
 // plain function so screens and tests can serve pages without a network; by default it is
 // the platform's HTTP loader on a worker thread. Each redirect is offered to the delegate
-// before it is followed, as links are. Only document.title is evaluated of scripts.
+// before it is followed, as links are, and so is the address of a page's
+// <meta http-equiv="refresh" content="N;url=..."> once its N seconds have passed (unless
+// another load or stopLoading came first). Only document.title is evaluated of scripts.
 //
 // The delegate is not owned. Main thread only; the loader may answer on any thread.
 class WebView : public View {
@@ -84,6 +86,7 @@ public:
 private:
     void start(const std::string& url, WebNavigationType type, int redirects);
     void finished(std::uint64_t generation, const std::string& url, WebLoadResult result, int redirects);
+    void scheduleRefresh();
 
     WebViewDelegate* delegate_ = nullptr;
     Loader loader_;

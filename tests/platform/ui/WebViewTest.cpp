@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 using namespace tendril::platform;
@@ -109,4 +110,46 @@ TEST(WebViewTest, StoppedOrDroppedLoadsNeverCallBack) {
     web.reset();
     screen.settle(); // the answer arrives for a view that has gone
     EXPECT_EQ(watcher.calls.size(), 4u);
+}
+
+TEST(WebViewTest, APageThatRefreshesGoesOnWhenItsTimeComes) {
+    ScreenTester screen;
+    FakeSite site;
+    site.pages["http://auth/oauth/ask?id=1"] = WebLoadResult{
+        R"(<html><head><META HTTP-EQUIV="refresh" content="2; url=go?id=1&amp;ok=1"><title>授权</title></head></html>)",
+        {},
+        std::nullopt};
+    site.pages["http://auth/oauth/go?id=1&ok=1"] =
+        WebLoadResult{{}, "http://app/callback#access_token=abc", {}};
+    site.pages["http://auth/root"] =
+        WebLoadResult{R"(<meta http-equiv="refresh" content="0;url=/oauth/ask?id=1">)", {}, std::nullopt};
+    site.pages["http://auth/same"] =
+        WebLoadResult{R"(<meta http-equiv="refresh" content="1">)", {}, std::nullopt};
+    Watcher watcher;
+    watcher.refuse = "http://app/callback";
+    auto web = std::make_shared<WebView>(Rect{0, 0, 320, 416});
+    web->setLoader(site.loader());
+    web->setDelegate(&watcher);
+
+    web->loadRequest("http://auth/oauth/ask?id=1");
+    screen.advance(1.9);
+    EXPECT_EQ(site.requested, std::vector<std::string>{"http://auth/oauth/ask?id=1"});
+    screen.advance(0.2);
+    EXPECT_EQ(watcher.calls.back(), "fail WebKitErrorDomain 102");
+    EXPECT_EQ(site.requested.back(), "http://auth/oauth/go?id=1&ok=1");
+    EXPECT_NE(
+        std::find(watcher.calls.begin(), watcher.calls.end(), "should http://app/callback#access_token=abc"),
+        watcher.calls.end());
+
+    // From the host's root; and a stop (or a page refreshing itself) goes nowhere.
+    site.requested.clear();
+    web->loadRequest("http://auth/root");
+    screen.advance(0.1);
+    EXPECT_EQ(site.requested.at(1), "http://auth/oauth/ask?id=1");
+    web->stopLoading();
+    screen.advance(3);
+    EXPECT_EQ(site.requested.size(), 2u);
+    web->loadRequest("http://auth/same");
+    screen.advance(3);
+    EXPECT_EQ(site.requested.size(), 3u);
 }
