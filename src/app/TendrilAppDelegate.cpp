@@ -2,6 +2,7 @@
 
 #include "app/ScreenCatalogue.h"
 #include "app/StoreVersionCheck.h"
+#include "app/TendrilViewController.h"
 #include "app/UsageAnalytics.h"
 #include "net/CommonNetwork.h"
 #include "net/JsonParser.h"
@@ -68,6 +69,15 @@ void TendrilAppDelegate::applicationWillTerminate() {
 }
 
 void TendrilAppDelegate::applicationDidReceiveMemoryWarning() { logInfo("memory warning"); }
+
+TendrilViewController* TendrilAppDelegate::rootTabs() const {
+    // A sign-in presents the tabs over the sign-in stack's top screen; a later sign-in as
+    // someone else pushes a new sign-in screen, which presents new tabs in turn.
+    const auto& stack = naviController_->viewControllers();
+    for (auto screen = stack.rbegin(); screen != stack.rend(); ++screen)
+        if (auto* tabs = dynamic_cast<TendrilViewController*>((*screen)->modalViewController())) return tabs;
+    return nullptr;
+}
 
 void TendrilAppDelegate::showGuide() {
     Rect bounds = window_->bounds();

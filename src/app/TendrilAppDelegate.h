@@ -12,6 +12,7 @@
 
 namespace tendril {
 
+class TendrilViewController;
 class UsageAnalytics;
 
 // The application object's delegate: runs the launch sequence (usage analytics, window
@@ -32,6 +33,8 @@ public:
     platform::Window& window() { return *window_; }
     std::shared_ptr<platform::Window> windowShared() { return window_; }
     platform::NavigationController& naviController() { return *naviController_; }
+    // The root tab controller once a sign-in presented it, else null.
+    TendrilViewController* rootTabs() const;
 
     StoreStack& storeStack() override { return storeStack_; }
     void saveContext() { storeStack_.saveContext(); }

@@ -17,13 +17,7 @@ void Tour::fail(const std::string& what) {
     ++failures_;
 }
 
-TendrilViewController* Tour::tabs() {
-    // After a sign-in the tabs are presented over the sign-in stack's top screen.
-    const auto& stack = app_.naviController().viewControllers();
-    for (auto screen = stack.rbegin(); screen != stack.rend(); ++screen)
-        if (auto* tabs = dynamic_cast<TendrilViewController*>((*screen)->modalViewController())) return tabs;
-    return nullptr;
-}
+TendrilViewController* Tour::tabs() { return app_.rootTabs(); }
 
 void Tour::showTab(int tab) {
     auto* shell = tabs();

@@ -26,7 +26,9 @@ std::vector<std::string> characters(const std::string& text) {
 }
 } // namespace
 
-ScreenTester::ScreenTester() {
+ScreenTester::ScreenTester() : ScreenTester(VirtualClock().wallSeconds()) {}
+
+ScreenTester::ScreenTester(double wallStartSeconds) : clockScope_(wallStartSeconds) {
     RunLoop::main().adoptCurrentThread();
     AlertQueue::shared().clear();
     window_ = std::make_shared<Window>(Rect{0, 0, 320, 480});
@@ -44,6 +46,13 @@ ScreenTester::~ScreenTester() {
     Application::shared().reset();
     while (RunLoop::main().runPending() > 0) {
     }
+}
+
+void ScreenTester::adopt(std::shared_ptr<Window> window) {
+    if (window == window_) return;
+    window_->tearDown();
+    window_ = std::move(window);
+    settle();
 }
 
 void ScreenTester::show(const std::shared_ptr<ViewController>& controller) {

@@ -35,11 +35,17 @@ class ActionSheet;
 class ScreenTester {
 public:
     ScreenTester();
+    // With the virtual clock's wall time starting at `wallStartSeconds` (since 1970), for a
+    // run against a live service whose dates are real.
+    explicit ScreenTester(double wallStartSeconds);
     ~ScreenTester();
     ScreenTester(const ScreenTester&) = delete;
     ScreenTester& operator=(const ScreenTester&) = delete;
 
     Window& window() { return *window_; }
+    // Drives `window` (the application's own, made after this tester's clock) instead of the
+    // window this tester booted.
+    void adopt(std::shared_ptr<Window> window);
     VirtualClock& clock() { return clockScope_.clock(); }
 
     // Makes `controller` the window's root (its appearance calls run) and lays it out.

@@ -1,0 +1,182 @@
+#include "e2e/ControlSession.h"
+
+#include "app/TendrilAppDelegate.h"
+#include "app/TendrilViewController.h"
+#include "platform/render/Renderer.h"
+#include "platform/ui/ActionSheet.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/TextField.h"
+
+#include <charconv>
+#include <istream>
+#include <ostream>
+#include <sstream>
+
+namespace tendril {
+
+using namespace platform;
+
+namespace {
+
+struct Command {
+    std::string verb;
+    std::string rest; // everything after the verb and one space
+};
+
+Command parse(const std::string& line) {
+    auto space = line.find(' ');
+    if (space == std::string::npos) return {line, ""};
+    return {line.substr(0, space), line.substr(space + 1)};
+}
+
+std::optional<double> number(std::string_view text) {
+    double value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+void data(std::ostream& out, const std::string& text) {
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) out << "| " << line << "\n";
+}
+
+} // namespace
+
+namespace {
+
+// The visible view showing `text`; empty fields are found by their placeholder.
+View* findShowing(ScreenTester& tester, const std::string& text) {
+    if (auto* view = tester.viewWithText(text); view && tester.isVisible(*view)) return view;
+    for (auto* field : tester.all<TextField>())
+        if (field->text().empty() && field->placeholder() == text && tester.isVisible(*field)) return field;
+    return nullptr;
+}
+
+// The list a person would drag: the largest visible scroll view under the window's middle.
+ScrollView* mainList(ScreenTester& tester) {
+    ScrollView* best = nullptr;
+    double bestArea = 0;
+    for (auto* scroll : tester.all<ScrollView>()) {
+        auto frame = tester.drawnFrame(*scroll);
+        if (!frame || !frame->contains({160, 240})) continue;
+        double area = frame->width() * frame->height();
+        if (area > bestArea) {
+            best = scroll;
+            bestArea = area;
+        }
+    }
+    return best;
+}
+
+} // namespace
+
+bool ControlSession::execute(const std::string& line, std::ostream& out) {
+    auto [verb, rest] = parse(line);
+    auto fail = [&](const std::string& why) {
+        out << "error " << why << "\n";
+        return true;
+    };
+    auto ok = [&] {
+        out << "ok\n";
+        return true;
+    };
+
+    if (verb == "advance") {
+        auto seconds = number(rest);
+        if (!seconds || *seconds < 0) return fail("advance wants a number of seconds");
+        tester_.advance(*seconds);
+        return ok();
+    }
+    if (verb == "tap") {
+        auto* view = findShowing(tester_, rest);
+        if (!view) return fail("nothing visible shows \"" + rest + "\"");
+        if (!tester_.tap(*view)) return fail("\"" + rest + "\" is covered");
+        return ok();
+    }
+    if (verb == "tap-at") {
+        std::istringstream numbers(rest);
+        double x = 0, y = 0;
+        if (!(numbers >> x >> y)) return fail("tap-at wants X Y");
+        if (!tester_.tap(Point{x, y})) return fail("nothing takes a tap there");
+        return ok();
+    }
+    if (verb == "type") return tester_.type(rest) ? ok() : fail("no field is focused");
+    if (verb == "return") return tester_.pressReturn() ? ok() : fail("no field is focused");
+    if (verb == "see") return findShowing(tester_, rest) ? ok() : fail("not on screen: " + rest);
+    if (verb == "alert") {
+        if (!tester_.alert() && !tester_.actionSheet()) return fail("no alert");
+        data(out, "title " + tester_.alertTitle());
+        data(out, "message " + tester_.alertMessage());
+        for (const auto& button : tester_.alertButtons()) data(out, "button " + button);
+        return ok();
+    }
+    if (verb == "answer") return tester_.answerAlert(rest) ? ok() : fail("no alert button \"" + rest + "\"");
+    if (verb == "tab") {
+        auto* tabs = app_.rootTabs();
+        auto tab = number(rest);
+        if (!tabs) return fail("the tab shell is not on screen");
+        if (!tab || *tab < 1 || *tab > 5) return fail("tab wants 1 to 5");
+        tabs->tabBarSelect(*tabs->tabButton(static_cast<int>(*tab)));
+        tester_.settle();
+        return ok();
+    }
+    if (verb == "back") {
+        auto* tabs = app_.rootTabs();
+        auto& stack = tabs ? tabs->naviController(tabs->selectedTab()) : app_.naviController();
+        if (stack.viewControllers().size() < 2) return fail("nothing to go back from");
+        stack.popViewController(true);
+        return ok();
+    }
+    if (verb == "drag") {
+        std::istringstream numbers(rest);
+        double dx = 0, dy = 0;
+        if (!(numbers >> dx >> dy)) return fail("drag wants DX DY");
+        auto* list = mainList(tester_);
+        if (!list) return fail("nothing to drag on screen");
+        tester_.dragAndRelease(*list, {dx, dy});
+        return ok();
+    }
+    if (verb == "pull" || verb == "scroll-end") {
+        auto* list = mainList(tester_);
+        if (!list) return fail("no list on screen");
+        if (verb == "pull") {
+            tester_.dragAndRelease(*list, {0, 80});
+        } else {
+            double overshoot = list->contentSize().height - list->bounds().height() - list->contentOffset().y;
+            tester_.dragAndRelease(*list, {0, -(std::max(0.0, overshoot) + 50)});
+        }
+        return ok();
+    }
+    if (verb == "dump") {
+        data(out, tester_.dump());
+        return ok();
+    }
+    if (verb == "shot") {
+        auto written = writeSnapshot(tester_.window(), rest);
+        return written ? ok() : fail(written.error().message);
+    }
+    if (verb == "quit") {
+        out << "ok\n";
+        return false;
+    }
+    return fail("unknown command: " + verb);
+}
+
+int runControlled(TendrilAppDelegate& app, ScreenTester& tester, std::istream& in, std::ostream& out) {
+    ControlSession session(app, tester);
+    out << "ready\n" << std::flush;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty()) continue;
+        bool goOn = session.execute(line, out);
+        out << std::flush;
+        if (!goOn) break;
+    }
+    return 0;
+}
+
+} // namespace tendril
