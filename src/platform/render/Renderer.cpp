@@ -5,7 +5,6 @@
 #include "platform/render/Painting.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
-#include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TextField.h"
@@ -31,7 +30,6 @@ void Renderer::draw(cairo_t* cr, View& view) {
 void Renderer::drawWindow(cairo_t* cr, Window& window, const WindowChrome& chrome) {
     draw(cr, window);
     cairo_save(cr);
-    drawKeyboard(cr, window);
     if (chrome.statusBar) drawStatusBar(cr, window, chrome.time);
     cairo_restore(cr);
 }
@@ -305,38 +303,6 @@ void Renderer::drawScrollIndicators(cairo_t* cr, const ScrollView& view, Rect bo
     };
     if (view.showsVerticalScrollIndicator()) bar(true);
     if (view.showsHorizontalScrollIndicator()) bar(false);
-}
-
-void Renderer::drawKeyboard(cairo_t* cr, Window& window) {
-    if (!window.keyboard().isVisible()) return;
-    Rect frame = window.keyboard().frame();
-    cairo_rectangle(cr, frame.x(), frame.y(), frame.width(), frame.height());
-    setColor(cr, Color::rgb(210, 213, 219));
-    cairo_fill(cr);
-    // Three rows of keys and a space bar: a picture of a keyboard, typing comes from the
-    // real one.
-    const int rows[] = {10, 9, 7};
-    double keyWidth = (frame.width() - 6) / 10;
-    for (int row = 0; row < 3; ++row) {
-        double rowWidth = rows[row] * keyWidth;
-        double x0 = frame.x() + (frame.width() - rowWidth) / 2;
-        for (int key = 0; key < rows[row]; ++key) {
-            roundedRect(cr, {x0 + key * keyWidth + 2, frame.y() + 8 + row * 50, keyWidth - 4, 40}, 5);
-            setColor(cr, Color::white());
-            cairo_fill(cr);
-        }
-    }
-    roundedRect(cr, {frame.x() + 80, frame.y() + 158, frame.width() - 160, 40}, 5);
-    setColor(cr, Color::white());
-    cairo_fill(cr);
-    auto layout = TextMetrics::createLayout("用电脑键盘输入", Font::systemFont(13), frame.width() - 160,
-                                            LineBreakMode::TruncateTail);
-    PangoRectangle logical;
-    pango_layout_get_extents(layout.get(), nullptr, &logical);
-    setColor(cr, Color::white(0.45));
-    cairo_move_to(cr, frame.x() + (frame.width() - static_cast<double>(logical.width) / PANGO_SCALE) / 2,
-                  frame.y() + 158 + (40 - static_cast<double>(logical.height) / PANGO_SCALE) / 2);
-    pango_cairo_show_layout(cr, layout.get());
 }
 
 void Renderer::drawStatusBar(cairo_t* cr, Window& window, const std::string& time) {

@@ -44,7 +44,7 @@ public:
     // Draws `view` with its top-left corner at the origin of `cr`, whose transform maps
     // points to pixels already. The view's own position in its superview is ignored.
     void draw(cairo_t* cr, View& view);
-    // The window, then the keyboard while it is up, then the status bar when asked.
+    // The window (its keyboard is one of its views), then the status bar when asked.
     void drawWindow(cairo_t* cr, Window& window, const WindowChrome& chrome = {});
 
     // A surface of the view's size at this renderer's scale, with the view drawn into it.
@@ -64,7 +64,6 @@ private:
     void drawImageView(cairo_t* cr, ImageView& view, Rect bounds);
     void drawTextField(cairo_t* cr, const TextField& field, Rect bounds);
     void drawScrollIndicators(cairo_t* cr, const ScrollView& view, Rect bounds);
-    void drawKeyboard(cairo_t* cr, Window& window);
     void drawStatusBar(cairo_t* cr, Window& window, const std::string& time);
 
     double scale_;

@@ -11,8 +11,6 @@
 namespace tendril::platform {
 
 enum class TextBorderStyle { None, Line, Bezel, RoundedRect };
-enum class ReturnKeyType { Default, Go, Done, Send, Search, Next, Join };
-enum class KeyboardType { Default, NumberPad, PhonePad, EmailAddress, Url, ASCIICapable };
 
 // A one-line text input. Tapping it makes it first responder (the keyboard comes up);
 // typed text goes through the delegate's should-change first. Text set by code is not
@@ -38,9 +36,9 @@ public:
     void setSecureTextEntry(bool secure) { secure_ = secure; }
     TextBorderStyle borderStyle() const { return borderStyle_; }
     void setBorderStyle(TextBorderStyle style) { borderStyle_ = style; }
-    ReturnKeyType returnKeyType() const { return returnKeyType_; }
+    ReturnKeyType returnKeyType() const override { return returnKeyType_; }
     void setReturnKeyType(ReturnKeyType type) { returnKeyType_ = type; }
-    KeyboardType keyboardType() const { return keyboardType_; }
+    KeyboardType keyboardType() const override { return keyboardType_; }
     void setKeyboardType(KeyboardType type) { keyboardType_ = type; }
     bool clearsOnBeginEditing() const { return clearsOnBeginEditing_; }
     void setClearsOnBeginEditing(bool clears) { clearsOnBeginEditing_ = clears; }

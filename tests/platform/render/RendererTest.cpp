@@ -236,6 +236,9 @@ TEST_F(RendererTest, WindowShowsStatusBarAndKeyboard) {
     RunLoop::main().advance(1);
     CairoSurface typing = renderer.render(*window, WindowChrome{true, "09:41"});
     EXPECT_LT(at(typing.get(), 1, 470).r, 230) << "keyboard area drawn at the bottom";
+    // Every cap carries its label: ink inside the first cap ("q") and the space bar ("空格").
+    EXPECT_GE(inkColumns(typing.get(), {6, 280, 20, 30}).first, 0) << "the q cap is labelled";
+    EXPECT_GE(inkColumns(typing.get(), {120, 440, 80, 30}).first, 0) << "the space bar is labelled";
     ASSERT_TRUE(writeSnapshot(*window, snapshots / "render-window-keyboard.png"));
 }
 
@@ -266,6 +269,7 @@ TEST_F(RendererTest, ASlideKeepsDrawingTheScreenThatLeft) {
     }
     EXPECT_GT(red, 20);
     EXPECT_GT(blue, 20);
+    ASSERT_TRUE(writeSnapshot(*window, snapshots / "render-mid-slide.png"));
     RunLoop::main().advance(NavigationController::slideDuration);
     CairoSurface after = renderer.render(*window);
     EXPECT_EQ(at(after.get(), 10, 300, 1).b, 200);
