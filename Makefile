@@ -7,7 +7,7 @@ JOBS ?= $(shell nproc)
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
 
-.PHONY: run test deps dev asan release format clean
+.PHONY: run test deps dev asan release bench-smoke format clean
 
 deps:
 	@scripts/install-deps
@@ -23,6 +23,10 @@ asan: deps build/asan/build.ninja
 
 release: deps build/release/build.ninja
 	cmake --build --preset release -j $(JOBS)
+
+# Every benchmark once, briefly, on the release build (CI runs it so none can rot).
+bench-smoke: release
+	cmake --build --preset release --target benchmark_smoke
 
 # Every test, in the development build and again under ASan + UBSan.
 test: dev asan

@@ -109,6 +109,10 @@ __attribute__((target("avx2"))) void applyAvx2(const ColorMatrix& m, const std::
 
 __attribute__((target("avx512f"))) void applyAvx512(const ColorMatrix& m, const std::uint8_t* in,
                                                     std::uint8_t* out, std::size_t pixelCount) {
+    // The zero-masking forms with every lane selected compute what the plain intrinsics do.
+    // The plain ones start from an undefined pass-through value, which GCC 12 at -O3 reports
+    // as maybe used uninitialized once they are inlined here.
+    constexpr __mmask16 lanes = 0xFFFF;
     const __m512i mask = _mm512_set1_epi32(0xFF);
     const __m512 zero = _mm512_setzero_ps();
     const __m512 top = _mm512_set1_ps(255.0f);
@@ -119,10 +123,12 @@ __attribute__((target("avx512f"))) void applyAvx512(const ColorMatrix& m, const 
     std::size_t i = 0;
     for (; i + 16 <= pixelCount; i += 16) {
         const __m512i px = _mm512_loadu_si512(in + 4 * i);
-        const __m512 r = _mm512_cvtepi32_ps(_mm512_and_si512(px, mask));
-        const __m512 g = _mm512_cvtepi32_ps(_mm512_and_si512(_mm512_srli_epi32(px, 8), mask));
-        const __m512 b = _mm512_cvtepi32_ps(_mm512_and_si512(_mm512_srli_epi32(px, 16), mask));
-        const __m512 a = _mm512_cvtepi32_ps(_mm512_srli_epi32(px, 24));
+        const __m512 r = _mm512_maskz_cvtepi32_ps(lanes, _mm512_and_si512(px, mask));
+        const __m512 g =
+            _mm512_maskz_cvtepi32_ps(lanes, _mm512_and_si512(_mm512_maskz_srli_epi32(lanes, px, 8), mask));
+        const __m512 b =
+            _mm512_maskz_cvtepi32_ps(lanes, _mm512_and_si512(_mm512_maskz_srli_epi32(lanes, px, 16), mask));
+        const __m512 a = _mm512_maskz_cvtepi32_ps(lanes, _mm512_maskz_srli_epi32(lanes, px, 24));
         __m512i result = _mm512_setzero_si512();
         for (int c = 0; c < 4; ++c) {
             const __m512* row = &k[c * 5];
@@ -131,9 +137,10 @@ __attribute__((target("avx512f"))) void applyAvx512(const ColorMatrix& m, const 
             v = _mm512_add_ps(v, _mm512_mul_ps(row[2], b));
             v = _mm512_add_ps(v, _mm512_mul_ps(row[3], a));
             v = _mm512_add_ps(v, row[4]);
-            v = _mm512_min_ps(_mm512_max_ps(v, zero), top);
-            result = _mm512_or_si512(result,
-                                     _mm512_slli_epi32(_mm512_cvttps_epi32(v), 8 * static_cast<unsigned>(c)));
+            v = _mm512_maskz_min_ps(lanes, _mm512_maskz_max_ps(lanes, v, zero), top);
+            result =
+                _mm512_or_si512(result, _mm512_maskz_slli_epi32(lanes, _mm512_maskz_cvttps_epi32(lanes, v),
+                                                                8 * static_cast<unsigned>(c)));
         }
         _mm512_storeu_si512(out + 4 * i, result);
     }

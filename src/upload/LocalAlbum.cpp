@@ -120,13 +120,15 @@ PhotoInfo pendingPhotoInfo(std::string_view fileName, const PhotoDraft& draft, s
     info.desc = trimmedDescription(draft.desc);
     info.shootplace = draft.shootplace;
     info.shoottime = draft.shoottime;
-    info.viewnum = "0";
-    info.likenum = "0";
-    info.blessnum = "0";
+    // Whole strings, not literals: GCC 12 at -O3 reports a false -Wrestrict overlap when a
+    // literal is assigned into an optional string.
+    info.viewnum = std::string("0");
+    info.likenum = std::string("0");
+    info.blessnum = std::string("0");
     info.size_width = printedFloat(draft.width);
     info.size_height = printedFloat(draft.height);
     info.updatedate = platform::DateFormatter("yyyy-MM-dd HH:mm:ss").format(platform::Date::now());
-    info.source = "1";
+    info.source = std::string("1");
     info.uploadflg = std::string(flag);
     return info;
 }

@@ -24,9 +24,15 @@ Result<std::filesystem::path> PhotoAlbum::save(const Image& image) const {
     if (auto made = files::createDirectories(folder_); !made) return made.error();
     auto jpeg = encodeJpeg(image, 0.9);
     if (!jpeg) return jpeg.error();
-    std::string stem = "IMG_" + DateFormatter("yyyyMMdd_HHmmss").format(Date::now());
+    // Names are built by appending only: GCC 12 at -O3 reports a false -Wrestrict overlap
+    // inside `"text" + std::string&&`.
+    std::string stem = "IMG_";
+    stem += DateFormatter("yyyyMMdd_HHmmss").format(Date::now());
     for (int attempt = 0; attempt < 1000; ++attempt) {
-        auto path = folder_ / (stem + (attempt == 0 ? "" : "_" + std::to_string(attempt)) + ".jpg");
+        std::string name = stem;
+        if (attempt > 0) name.append("_").append(std::to_string(attempt));
+        name += ".jpg";
+        auto path = folder_ / name;
         // Claim the name first (O_EXCL), so two saves in one second never share a file.
         int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
         if (fd < 0) {

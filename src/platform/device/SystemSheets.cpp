@@ -167,14 +167,20 @@ void SystemSheets::record(const SheetRequest& request, SheetResult result) {
         records_.push_back(entry);
         file = logFile_.empty() ? AppHome::current().library() / "SystemSheets.log" : logFile_;
     }
-    std::string line = std::to_string(static_cast<long long>(entry.when.secondsSince1970)) + " " +
-                       kindName(request.kind) + " " + resultName(result);
+    // Built by appending only: GCC 12 at -O3 reports a false -Wrestrict overlap inside
+    // `"text" + std::string&&` (it inserts at the front of the right-hand string).
+    std::string line = std::to_string(static_cast<long long>(entry.when.secondsSince1970));
+    line.append(" ").append(kindName(request.kind)).append(" ").append(resultName(result));
     if (request.kind == SheetKind::Message) {
-        std::string to;
-        for (const auto& recipient : request.recipients) to += (to.empty() ? "" : ",") + flattened(recipient);
-        line += " to=" + to + " body=" + flattened(request.body);
+        line += " to=";
+        for (std::size_t i = 0; i < request.recipients.size(); ++i) {
+            if (i > 0) line += ',';
+            line += flattened(request.recipients[i]);
+        }
+        line.append(" body=").append(flattened(request.body));
     } else {
-        line += std::string(request.confirm ? " confirm" : "") + " " + flattened(request.address);
+        if (request.confirm) line += " confirm";
+        line.append(" ").append(flattened(request.address));
     }
     line += "\n";
     if (!files::createDirectories(file.parent_path())) return;

@@ -40,8 +40,11 @@ std::set<std::string> pictureNamesIn(const std::string& text) {
     for (std::sregex_iterator it(text.begin(), text.end(), literal), end; it != end; ++it) {
         std::string name = (*it)[1];
         for (const char* placeholder : {"%d", "%i", "%@"}) {
-            for (auto at = name.find(placeholder); at != std::string::npos; at = name.find(placeholder))
-                name.replace(at, 2, "1");
+            // Not `replace`: GCC 12 at -O3 reports a false -Wrestrict overlap inside it.
+            for (auto at = name.find(placeholder); at != std::string::npos; at = name.find(placeholder)) {
+                name[at] = '1';
+                name.erase(at + 1, 1);
+            }
         }
         names.insert(name);
     }
