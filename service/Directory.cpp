@@ -56,9 +56,8 @@ std::optional<BabyRow> findBaby(Sqlite& db, std::int64_t userid) {
     return baby;
 }
 
-std::string avatarUrl(ServiceContext& context, std::int64_t userid) {
-    auto file =
-        context.db.scalarText("SELECT CASE WHEN u.avatar <> '' THEN u.avatar ELSE COALESCE(b.photo, '') END "
+std::string avatarUrl(const ServiceContext& context, Sqlite& db, std::int64_t userid) {
+    auto file = db.scalarText("SELECT CASE WHEN u.avatar <> '' THEN u.avatar ELSE COALESCE(b.photo, '') END "
                               "FROM users u LEFT JOIN babies b ON b.userid = u.id WHERE u.id = ?",
                               userid);
     return context.fileUrl(file.value_or(""));
@@ -120,24 +119,24 @@ JsonValue photoItem(ServiceContext& context, const Statement& row) {
     return item;
 }
 
-void addNotice(ServiceContext& context, std::int64_t userid, int type, std::int64_t fromuid,
-               std::int64_t photoid, int source) {
+void addNotice(Sqlite& db, std::int64_t userid, int type, std::int64_t fromuid, std::int64_t photoid,
+               int source) {
     if (userid == fromuid && type != featuredNotice) return;
-    context.db.run("INSERT INTO notices(userid, type, fromuid, photoid, source, created) VALUES(?, ?, "
-                   "NULLIF(?, 0), NULLIF(?, 0), ?, ?)",
-                   userid, type, fromuid, photoid, source, context.nowText());
+    db.run("INSERT INTO notices(userid, type, fromuid, photoid, source, created) VALUES(?, ?, "
+           "NULLIF(?, 0), NULLIF(?, 0), ?, ?)",
+           userid, type, fromuid, photoid, source, formatDateTime(platform::Date::now()));
 }
 
-void announceDiary(ServiceContext& context, std::int64_t userid) {
-    auto user = findUser(context.db, userid);
-    if (!user || user->mobileStatus != 2 || !findBaby(context.db, userid)) return;
+void announceDiary(Sqlite& db, std::int64_t userid) {
+    auto user = findUser(db, userid);
+    if (!user || user->mobileStatus != 2 || !findBaby(db, userid)) return;
     std::vector<std::int64_t> watchers;
-    Statement& rows = context.db.query(
+    Statement& rows = db.query(
         "SELECT DISTINCT b.userid FROM phonebook b WHERE b.normalized = ? AND b.userid <> ? AND NOT EXISTS "
         "(SELECT 1 FROM notices n WHERE n.userid = b.userid AND n.fromuid = ? AND n.type = ?)",
         user->mobile, userid, userid, static_cast<int>(contactStartedNotice));
     while (rows.step()) watchers.push_back(rows.integer(0));
-    for (std::int64_t watcher : watchers) addNotice(context, watcher, contactStartedNotice, userid, 0);
+    for (std::int64_t watcher : watchers) addNotice(db, watcher, contactStartedNotice, userid, 0);
 }
 
 std::string normalisedGender(std::string_view gender) { return gender == "male" ? "male" : "female"; }

@@ -49,7 +49,7 @@ std::optional<std::string> shootTime(Call& call) {
 
 void addPhotoEndpoints(Api& api) {
     // "userid" names the wall: the signed-in user's own, or another family's on its page.
-    api.add("getphotolist", Access::Session, [](Call& call) {
+    api.add("getphotolist", Access::Session, Effect::Reads, [](Call& call) {
         auto subject = call.number("userid");
         if (!subject || !findUser(call.db, *subject)) return failure("用户不存在");
         Page page = pageOf(call, 20, 100);
@@ -75,7 +75,7 @@ void addPhotoEndpoints(Api& api) {
         return reply;
     });
 
-    api.add("getattenphotos", Access::Owner, [](Call& call) {
+    api.add("getattenphotos", Access::Owner, Effect::Reads, [](Call& call) {
         return pagedPhotos(
             call,
             std::string("p.userid IN (SELECT attentuid FROM follows WHERE userid = ?1) AND (?2 = ?2) AND ") +
@@ -83,13 +83,13 @@ void addPhotoEndpoints(Api& api) {
             "p.id DESC", pageOf(call, 20, 100), 0);
     });
 
-    api.add("getshowphotos", Access::Owner, [](Call& call) {
+    api.add("getshowphotos", Access::Owner, Effect::Reads, [](Call& call) {
         return pagedPhotos(call,
                            std::string("p.featured > 0 AND u.album_private = 0 AND (?1 = ?1) AND (?2 = ?2)"),
                            "p.featured DESC, p.id DESC", pageOf(call, 20, 100), 0);
     });
 
-    api.add("getphotodetail", Access::Session, [](Call& call) {
+    api.add("getphotodetail", Access::Session, Effect::Reads, [](Call& call) {
         auto photoid = call.number("photoid");
         Statement& row =
             call.db.query(std::string("SELECT ") + photoColumns + " WHERE p.id = ?", photoid.value_or(0));
@@ -115,7 +115,7 @@ void addPhotoEndpoints(Api& api) {
         return reply;
     });
 
-    api.add("viewphoto", Access::Owner, [](Call& call) {
+    api.add("viewphoto", Access::Owner, Effect::Writes, [](Call& call) {
         auto photoid = call.number("photoid").value_or(0);
         auto owner = call.db.scalar("SELECT userid FROM photos WHERE id = ?", photoid);
         if (!owner) return failure("照片不存在或已被删除");
@@ -127,7 +127,7 @@ void addPhotoEndpoints(Api& api) {
         return reply;
     });
 
-    api.add("deletephoto", Access::Owner, [](Call& call) {
+    api.add("deletephoto", Access::Owner, Effect::Writes, [](Call& call) {
         auto photoid = call.number("photoid").value_or(0);
         Statement& row = call.db.query("SELECT userid, file, thumb FROM photos WHERE id = ?", photoid);
         if (!row.step()) return failure("照片不存在或已被删除");
@@ -139,7 +139,7 @@ void addPhotoEndpoints(Api& api) {
         return failure("删除成功", successCode);
     });
 
-    api.add("lssuephoto", Access::Owner, [](Call& call) {
+    api.add("lssuephoto", Access::Owner, Effect::Writes, [](Call& call) {
         auto* photo = call.file("photo");
         if (!photo) return failure("没有收到照片");
         auto shoottime = shootTime(call);
@@ -148,7 +148,7 @@ void addPhotoEndpoints(Api& api) {
         std::string place = trimmed(call.field("shootplace"));
         if (description.size() > call.context.config.maxTextBytes || place.size() > 200)
             return failure("描述太长了");
-        auto stored = storePhoto(call.context, photo->content);
+        auto stored = call.unlocked([&] { return storePhoto(call.context, photo->content); });
         if (!stored) return failure(stored.error().message);
         std::string now = call.context.nowText();
         call.db.run(
@@ -168,7 +168,7 @@ void addPhotoEndpoints(Api& api) {
         return reply;
     });
 
-    api.add("updatephoto", Access::Owner, [](Call& call) {
+    api.add("updatephoto", Access::Owner, Effect::Writes, [](Call& call) {
         auto photoid = call.number("photoid").value_or(0);
         auto owner = call.db.scalar("SELECT userid FROM photos WHERE id = ?", photoid);
         if (!owner) return failure("照片不存在或已被删除");

@@ -9,6 +9,22 @@ namespace {
 [[noreturn]] void fail(sqlite3* db, std::string_view what) {
     throw std::runtime_error(std::string(what) + ": " + (db ? sqlite3_errmsg(db) : "no database"));
 }
+
+// SQLite's own automatic checkpoint is passive: under steady writes with readers always
+// present it copies pages but may never get to start the log again, and the log grows
+// without end. Past `restartPages` a committing writer waits (busy handler) until the
+// readers have moved on and starts the log from the beginning; journal_size_limit then
+// gives the space back.
+constexpr int passivePages = 1000;
+constexpr int restartPages = 4000;
+
+int checkpointWhenLong(void*, sqlite3* db, const char* name, int pages) {
+    if (pages >= restartPages)
+        sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr);
+    else if (pages >= passivePages)
+        sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    return SQLITE_OK;
+}
 } // namespace
 
 void Statement::Finalizer::operator()(sqlite3_stmt* handle) const { sqlite3_finalize(handle); }
@@ -55,10 +71,12 @@ Sqlite::Sqlite(const std::filesystem::path& path) {
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     handle_.reset(raw);
     if (rc != SQLITE_OK) fail(raw, "open " + path.string());
-    sqlite3_busy_timeout(raw, 5000);
+    sqlite3_busy_timeout(raw, 10000);
     execute("PRAGMA journal_mode=WAL");
     execute("PRAGMA synchronous=NORMAL");
     execute("PRAGMA foreign_keys=ON");
+    execute("PRAGMA journal_size_limit=8388608");
+    sqlite3_wal_hook(raw, checkpointWhenLong, nullptr);
 }
 
 void Sqlite::execute(const std::string& sql) {
@@ -72,32 +90,61 @@ void Sqlite::execute(const std::string& sql) {
 
 Statement& Sqlite::prepared(const std::string& sql) {
     auto found = statements_.find(sql);
+    Statement* statement = nullptr;
     if (found != statements_.end()) {
-        found->second->reset();
-        return *found->second;
+        statement = found->second.get();
+        statement->reset();
+    } else {
+        sqlite3_stmt* raw = nullptr;
+        if (sqlite3_prepare_v2(handle_.get(), sql.c_str(), static_cast<int>(sql.size()), &raw, nullptr) !=
+            SQLITE_OK)
+            fail(handle_.get(), "prepare");
+        statement = statements_.emplace(sql, std::make_unique<Statement>(raw)).first->second.get();
     }
-    sqlite3_stmt* raw = nullptr;
-    if (sqlite3_prepare_v2(handle_.get(), sql.c_str(), static_cast<int>(sql.size()), &raw, nullptr) !=
-        SQLITE_OK)
-        fail(handle_.get(), "prepare");
-    auto inserted = statements_.emplace(sql, std::make_unique<Statement>(raw));
-    return *inserted.first->second;
+    if (!statement->handedOut_) {
+        statement->handedOut_ = true;
+        handedOut_.push_back(statement);
+    }
+    return *statement;
+}
+
+void Sqlite::endCall() {
+    resetStatements();
+    if (inTransaction()) execute("ROLLBACK");
+}
+
+void Sqlite::resetStatements() {
+    for (Statement* statement : handedOut_) {
+        statement->reset();
+        statement->handedOut_ = false;
+    }
+    handedOut_.clear();
 }
 
 std::int64_t Sqlite::lastInsertId() const { return sqlite3_last_insert_rowid(handle_.get()); }
 int Sqlite::changes() const { return sqlite3_changes(handle_.get()); }
+bool Sqlite::inTransaction() const { return sqlite3_get_autocommit(handle_.get()) == 0; }
 
-Transaction::Transaction(Sqlite& db) : db_(db) { db_.execute("BEGIN IMMEDIATE"); }
+Transaction::Transaction(Sqlite& db, Kind kind) : db_(db), nested_(db.inTransaction()) {
+    if (nested_)
+        db_.execute("SAVEPOINT nested");
+    else
+        db_.execute(kind == Kind::Write ? "BEGIN IMMEDIATE" : "BEGIN");
+}
+
 Transaction::~Transaction() {
-    if (!done_) {
-        try {
+    if (done_) return;
+    try {
+        if (nested_)
+            db_.execute("ROLLBACK TO nested; RELEASE nested");
+        else
             db_.execute("ROLLBACK");
-        } catch (...) {
-        }
+    } catch (...) {
     }
 }
+
 void Transaction::commit() {
-    db_.execute("COMMIT");
+    db_.execute(nested_ ? "RELEASE nested" : "COMMIT");
     done_ = true;
 }
 
