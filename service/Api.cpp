@@ -21,6 +21,7 @@ FormLimits formLimits(const ServiceConfig& config) {
     limits.multipartBytes = config.maxRequestBytes;
     limits.fieldBytes = config.maxFieldBytes;
     limits.fileBytes = config.maxPhotoBytes;
+    limits.drainBytes = config.maxRequestBytes + config.maxFormBytes;
     limits.largeFields.emplace("phonebook", config.maxPhoneBookBytes);
     return limits;
 }
@@ -100,9 +101,9 @@ void Api::add(std::string_view name, Access access, Effect effect, Handler handl
                      const httplib::ContentReader& reader) {
                      RequestForm form;
                      if (auto refused = readForm(request, reader, limits, form)) {
-                         // What was not read of the body cannot be told from the next request.
                          response.status = refused->status;
-                         response.set_header("Connection", "close");
+                         // What was left unread of a body cannot be told from the next request.
+                         if (refused->bodyLeft) response.set_header("Connection", "close");
                          send(request, response, failure(refused->message));
                          return;
                      }

@@ -42,6 +42,7 @@ std::optional<std::string> checkCredentials(Call& call, const std::string& usern
         call.unlocked([&] { return verifyPassword(call.context.decoyHash, password); });
         return refused;
     }
+    ++call.context.passwordChecks;
     bool matches = call.unlocked([&] { return verifyPassword(hash, password); });
     if (matches) {
         call.db.run(

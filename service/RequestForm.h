@@ -33,16 +33,22 @@ struct FormLimits {
     std::size_t multipartBytes = 0;  // a whole multipart body, as sent
     std::size_t fieldBytes = 0;      // one text field, decoded
     std::size_t fileBytes = 0;       // one file part
+    // A refused body up to this size is still read (and dropped) so the client, which is
+    // still sending, gets to read the answer and the connection stays usable.
+    std::size_t drainBytes = 0;
     // Fields allowed more than fieldBytes (the phone book), by name.
     std::map<std::string, std::size_t, std::less<>> largeFields;
 
     std::size_t fieldLimit(std::string_view name) const;
 };
 
-// Why a form was refused: too large (answered with HTTP 413) or malformed (400).
+// Why a form was refused, with the HTTP status to answer: 413 too large, 400 cut short,
+// 200 for text that is not UTF-8 (a field the user typed, refused like any other).
 struct FormRefusal {
     int status = 413;
     std::string message;
+    // Part of the body is still unread: the connection cannot serve another request.
+    bool bodyLeft = false;
 };
 
 // Reads the body through `reader`; fills `form` or answers why not. Text fields must be

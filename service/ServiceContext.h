@@ -3,6 +3,8 @@
 #include "Database.h"
 #include "ServiceConfig.h"
 
+#include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -38,6 +40,9 @@ struct ServiceContext {
     // A hash of a random password, checked when a sign-in names no account or a locked
     // one, so those answers take as long as a wrong password.
     std::string decoyHash;
+    // Stored password hashes checked since start (the decoy not counted): what an attacker
+    // guessing passwords actually got tried, for monitoring and tests.
+    std::atomic<std::int64_t> passwordChecks{0};
 
     // The base address picture URLs start with; set once the port is known.
     std::string publicBase;

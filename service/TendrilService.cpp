@@ -23,7 +23,8 @@ platform::Result<void> TendrilService::start() {
     httplib::Server& server = *server_;
     int threads = std::max(2, config.threads);
     server.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
-    server.set_payload_max_length(std::max(config.maxRequestBytes, config.maxFormBytes));
+    // The forms' own limits are lower (Api.h); up to this a refused body is read and dropped.
+    server.set_payload_max_length(config.maxRequestBytes + config.maxFormBytes);
     server.set_keep_alive_max_count(1000);
     server.set_keep_alive_timeout(config.keepAliveSeconds);
     // Headers and body go out in separate writes; without this every reply waits for a delayed ACK.
