@@ -14,9 +14,9 @@ namespace {
 // present it copies pages but may never get to start the log again, and the log grows
 // without end. Past `restartPages` a committing writer waits (busy handler) until the
 // readers have moved on and starts the log from the beginning; journal_size_limit then
-// gives the space back.
+// gives the space back. 2000 pages are 8 MB.
 constexpr int passivePages = 1000;
-constexpr int restartPages = 4000;
+constexpr int restartPages = 2000;
 
 int checkpointWhenLong(void*, sqlite3* db, const char* name, int pages) {
     if (pages >= restartPages)
@@ -144,6 +144,9 @@ Transaction::~Transaction() {
 }
 
 void Transaction::commit() {
+    // A statement still running on the connection would keep its snapshot past the commit
+    // and stop the checkpoint that may follow it.
+    if (!nested_) db_.resetStatements();
     db_.execute(nested_ ? "RELEASE nested" : "COMMIT");
     done_ = true;
 }

@@ -60,6 +60,7 @@ protected:
     }
 
     ServiceContext& context() { return service_->context(); }
+    const TendrilService& service() const { return *service_; }
     httplib::Client& client() { return *client_; }
     int port() const { return service_->port(); }
     std::string base() const { return "http://127.0.0.1:" + std::to_string(service_->port()); }
