@@ -34,7 +34,7 @@ struct Endpoint {
     std::string ownerField;
 };
 
-JsonValue answer(ServiceContext& context, const Endpoint& endpoint, const RequestForm& form) {
+Reply answer(ServiceContext& context, const Endpoint& endpoint, const RequestForm& form) {
     auto fieldOf = [&form](std::string_view name) {
         auto found = form.fields.find(name);
         return found == form.fields.end() ? std::string_view() : std::string_view(found->second);
@@ -46,7 +46,7 @@ JsonValue answer(ServiceContext& context, const Endpoint& endpoint, const Reques
         auto lease = context.database.lease();
         Call call(form, context, *lease);
         call.begin(endpoint.effect == Effect::Writes ? Transaction::Kind::Write : Transaction::Kind::Read);
-        JsonValue reply;
+        Reply reply = success();
         if (endpoint.access != Access::Open && (call.viewer = sessionUser(call.db, call.field("sid"))) == 0)
             reply = failure("登录已过期，请重新登录", loginExpiredCode);
         else if (endpoint.access == Access::Owner && call.number(endpoint.ownerField) != call.viewer)
@@ -61,8 +61,8 @@ JsonValue answer(ServiceContext& context, const Endpoint& endpoint, const Reques
     }
 }
 
-void send(const httplib::Request& request, httplib::Response& response, const JsonValue& reply) {
-    std::string body = replyText(reply);
+void send(const httplib::Request& request, httplib::Response& response, const Reply& reply) {
+    std::string body = reply.text();
     if (body.size() >= smallestGzipReply && acceptsGzip(request.get_header_value("Accept-Encoding"))) {
         body = gzip(body);
         response.set_header("Content-Encoding", "gzip");

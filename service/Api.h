@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Call.h"
-#include "net/JsonValue.h"
+#include "Replies.h"
 
 #include <functional>
 #include <string>
@@ -29,7 +29,7 @@ enum class Access {
 // reading calls run side by side on snapshots.
 enum class Effect { Reads, Writes };
 
-using Handler = std::function<JsonValue(Call&)>;
+using Handler = std::function<Reply(Call&)>;
 
 // Registers API endpoints as POST /api/<name> on the server. Each call's form is read
 // within the limits of the configuration (a refusal answers the envelope with a message),

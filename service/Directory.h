@@ -1,5 +1,6 @@
 #pragma once
 
+#include "JsonText.h"
 #include "ServiceContext.h"
 #include "net/JsonValue.h"
 
@@ -44,10 +45,15 @@ bool sameFamily(Sqlite& db, std::int64_t a, std::int64_t b);
 bool canViewAlbum(Sqlite& db, std::int64_t viewer, std::int64_t owner);
 bool follows(Sqlite& db, std::int64_t userid, std::int64_t attentuid);
 
-// The columns every photo query selects, in the order photoItem() reads them.
+// The columns every photo query selects, in the order photoFields() reads them.
 extern const char* const photoColumns;
-// One photo as the lists and feeds send it (keys of every photo list and feed).
-JsonValue photoItem(ServiceContext& context, const Statement& row);
+// One photo as the lists and feeds send it (keys of every photo list and feed), handed to
+// `text(key, value)` and `count(key, value)` in order, so a JsonValue and written JSON
+// text are filled from the same place.
+template <typename Text, typename Count>
+void photoFields(const ServiceContext& context, const Statement& row, Text text, Count count);
+JsonValue photoItem(const ServiceContext& context, const Statement& row);
+void writePhotoItem(JsonText& out, const ServiceContext& context, const Statement& row);
 
 // Notice types of the message centre.
 enum NoticeType { contactStartedNotice = 1, newFanNotice = 2, likedNotice = 3, featuredNotice = 4 };

@@ -11,9 +11,9 @@ namespace {
 class Deflater {
 public:
     Deflater() {
-        // 15 window bits + 16 selects the gzip wrapper.
-        ready_ =
-            deflateInit2(&stream_, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) == Z_OK;
+        // 15 window bits + 16 selects the gzip wrapper. Level 1, nginx's default too: JSON
+        // compresses well at any level, and the higher ones cost several times the CPU.
+        ready_ = deflateInit2(&stream_, 1, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) == Z_OK;
     }
     ~Deflater() {
         if (ready_) deflateEnd(&stream_);

@@ -61,6 +61,12 @@ std::string Statement::text(int column) const {
     return std::string(reinterpret_cast<const char*>(value),
                        static_cast<std::size_t>(sqlite3_column_bytes(handle_.get(), column)));
 }
+std::string_view Statement::view(int column) const {
+    const unsigned char* value = sqlite3_column_text(handle_.get(), column);
+    if (!value) return {};
+    return std::string_view(reinterpret_cast<const char*>(value),
+                            static_cast<std::size_t>(sqlite3_column_bytes(handle_.get(), column)));
+}
 bool Statement::isNull(int column) const { return sqlite3_column_type(handle_.get(), column) == SQLITE_NULL; }
 
 void Sqlite::Closer::operator()(sqlite3* handle) const { sqlite3_close_v2(handle); }
@@ -125,20 +131,23 @@ std::int64_t Sqlite::lastInsertId() const { return sqlite3_last_insert_rowid(han
 int Sqlite::changes() const { return sqlite3_changes(handle_.get()); }
 bool Sqlite::inTransaction() const { return sqlite3_get_autocommit(handle_.get()) == 0; }
 
+// The statements below go through the statement cache: every call runs two of them.
 Transaction::Transaction(Sqlite& db, Kind kind) : db_(db), nested_(db.inTransaction()) {
     if (nested_)
-        db_.execute("SAVEPOINT nested");
+        db_.run("SAVEPOINT nested");
     else
-        db_.execute(kind == Kind::Write ? "BEGIN IMMEDIATE" : "BEGIN");
+        db_.run(kind == Kind::Write ? "BEGIN IMMEDIATE" : "BEGIN");
 }
 
 Transaction::~Transaction() {
     if (done_) return;
     try {
-        if (nested_)
-            db_.execute("ROLLBACK TO nested; RELEASE nested");
-        else
-            db_.execute("ROLLBACK");
+        if (nested_) {
+            db_.run("ROLLBACK TO nested");
+            db_.run("RELEASE nested");
+        } else {
+            db_.run("ROLLBACK");
+        }
     } catch (...) {
     }
 }
@@ -147,7 +156,7 @@ void Transaction::commit() {
     // A statement still running on the connection would keep its snapshot past the commit
     // and stop the checkpoint that may follow it.
     if (!nested_) db_.resetStatements();
-    db_.execute(nested_ ? "RELEASE nested" : "COMMIT");
+    db_.run(nested_ ? "RELEASE nested" : "COMMIT");
     done_ = true;
 }
 

@@ -43,6 +43,8 @@ public:
     std::int64_t integer(int column) const;
     double real(int column) const;
     std::string text(int column) const;
+    // The text without a copy; valid until the statement steps or resets.
+    std::string_view view(int column) const;
     bool isNull(int column) const;
 
 private:
