@@ -7,7 +7,7 @@ JOBS ?= $(shell nproc)
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
 
-.PHONY: run test deps dev asan release format clean
+.PHONY: run test deps dev asan tsan release format clean
 
 deps:
 	@scripts/install-deps
@@ -21,13 +21,19 @@ dev: deps build/dev/build.ninja
 asan: deps build/asan/build.ninja
 	cmake --build --preset asan -j $(JOBS)
 
+# Only the service's and the HTTP engine's tests (the code that runs threads side by side).
+tsan: deps build/tsan/build.ninja
+	cmake --build --preset tsan -j $(JOBS)
+
 release: deps build/release/build.ninja
 	cmake --build --preset release -j $(JOBS)
 
-# Every test, in the development build and again under ASan + UBSan.
-test: dev asan
+# Every test, in the development build and again under ASan + UBSan; the service's and the
+# HTTP engine's tests once more under ThreadSanitizer.
+test: dev asan tsan
 	ctest --preset dev
 	ctest --preset asan
+	ctest --preset tsan
 
 run: dev
 	@scripts/run

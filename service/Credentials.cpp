@@ -39,7 +39,7 @@ std::optional<std::string> checkCredentials(Call& call, const std::string& usern
                     *account, now, now - config.loginLockSeconds, config.loginAttemptLimit)
             .has_value();
     if (!counted) {
-        call.unlocked([&] { return verifyPassword(call.context.decoyHash, password); });
+        call.unlocked([&] { return verifyPassword(call.context.decoyHash(), password); });
         return refused;
     }
     ++call.context.passwordChecks;

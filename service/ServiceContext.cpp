@@ -30,8 +30,12 @@ std::optional<std::string> DevelopmentCodes::find(const std::string& mobile) con
 
 ServiceContext::ServiceContext(ServiceConfig settings)
     : config(std::move(settings)), fileFolder(prepared(config.dataFolder) / "files"),
-      database(config.dataFolder / "tendril-service.sqlite"),
-      decoyHash(hashPassword(newToken(), config.hashStrength)) {}
+      database(config.dataFolder / "tendril-service.sqlite") {}
+
+const std::string& ServiceContext::decoyHash() {
+    std::call_once(decoyMade_, [this] { decoyHash_ = hashPassword(newToken(), config.hashStrength); });
+    return decoyHash_;
+}
 
 std::string ServiceContext::fileUrl(std::string_view name) const {
     if (name.empty()) return {};

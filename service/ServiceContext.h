@@ -38,12 +38,17 @@ struct ServiceContext {
     Database database;
     DevelopmentCodes developmentCodes;
     // A hash of a random password, checked when a sign-in names no account or a locked
-    // one, so those answers take as long as a wrong password.
-    std::string decoyHash;
+    // one, so those answers take as long as a wrong password. Made on first use.
+    const std::string& decoyHash();
     // Stored password hashes checked since start (the decoy not counted): what an attacker
     // guessing passwords actually got tried, for monitoring and tests.
     std::atomic<std::int64_t> passwordChecks{0};
 
+private:
+    std::once_flag decoyMade_;
+    std::string decoyHash_;
+
+public:
     // The base address picture URLs start with; set once the port is known.
     std::string publicBase;
     std::string fileUrl(std::string_view name) const;
