@@ -1,5 +1,6 @@
 // Input that once hung, corrupted or overloaded the service: each is refused with a clear
 // message or handled within bounds.
+#include "Replies.h"
 #include "ServiceFixture.h"
 #include "TextRules.h"
 
@@ -56,17 +57,18 @@ TEST_F(BadInputTest, NameSuggestionsCutAtWholeCharacters) {
     EXPECT_EQ(broken["message"].textOr(""), notUtf8Message);
 }
 
-TEST_F(BadInputTest, ANewQqUserWithALongNicknameGetsAnAccount) {
+TEST_F(BadInputTest, ANewQqUserWithALongNicknameIsAnswered) {
     auto [token, openid] = qqIdentity("longname", "十个汉字的昵称真的很长");
     ASSERT_FALSE(openid.empty());
     JsonValue reply = call("loginbyqq", {{"openid", openid},
                                          {"accessToken", token},
                                          {"qqnickname", "十个汉字的昵称真的很长"},
                                          {"avatar", ""}});
-    ASSERT_EQ(reply["code"].intValue(), 1) << reply["message"].textOr("");
-    std::string username = reply["username"].textOr("");
-    EXPECT_TRUE(isValidUserName(username)) << username;
-    EXPECT_EQ(username.rfind("十个汉字的昵", 0), 0u) << username;
+    EXPECT_EQ(reply["code"].intValue(), qqNotBoundCode);
+    // The registration screen then checks the nickname as a user name.
+    JsonValue check = call("checkusername", {{"username", "十个汉字的昵称真的很长"}});
+    EXPECT_EQ(check["code"].intValue(), 0);
+    expectUsableSuggestions(check);
 }
 
 // Every stored text is served back inside JSON; a byte that is not UTF-8 would make the
