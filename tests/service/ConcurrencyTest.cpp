@@ -126,7 +126,10 @@ TEST_F(ConcurrencyTest, SustainedWritesKeepTheLogBounded) {
     running = false;
     watcher.join();
     EXPECT_GT(writes.load(), 100);
-    EXPECT_LT(largest.load(), 16u * 1024 * 1024) << writes.load() << " writes";
+    // The log starts again past 8 MB; writers that commit while that waits for readers add
+    // to it, and the file shrinks only at the next start, so a loaded machine sees more. A
+    // log that is never started again passes 50 MB in this run on an idle one.
+    EXPECT_LT(largest.load(), 32u * 1024 * 1024) << writes.load() << " writes";
 }
 
 class SlowClientTest : public ServiceFixture {
