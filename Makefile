@@ -7,7 +7,7 @@ JOBS ?= $(shell nproc)
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
 
-.PHONY: run test deps dev asan release bench-smoke format clean
+.PHONY: run test deps dev asan tsan release bench-smoke format clean
 
 deps:
 	@scripts/install-deps
@@ -21,6 +21,10 @@ dev: deps build/dev/build.ninja
 asan: deps build/asan/build.ninja
 	cmake --build --preset asan -j $(JOBS)
 
+# Only the service's and the HTTP engine's tests (the code that runs threads side by side).
+tsan: deps build/tsan/build.ninja
+	cmake --build --preset tsan -j $(JOBS)
+
 release: deps build/release/build.ninja
 	cmake --build --preset release -j $(JOBS)
 
@@ -28,10 +32,12 @@ release: deps build/release/build.ninja
 bench-smoke: release
 	cmake --build --preset release --target benchmark_smoke
 
-# Every test, in the development build and again under ASan + UBSan.
-test: dev asan
+# Every test, in the development build and again under ASan + UBSan; the service's and the
+# HTTP engine's tests once more under ThreadSanitizer.
+test: dev asan tsan
 	ctest --preset dev
 	ctest --preset asan
+	ctest --preset tsan
 
 run: dev
 	@scripts/run

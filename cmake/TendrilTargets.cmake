@@ -10,6 +10,10 @@ if(TENDRIL_SANITIZE)
         -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     target_link_options(tendril_options INTERFACE -fsanitize=address,undefined)
 endif()
+if(TENDRIL_TSAN)
+    target_compile_options(tendril_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+    target_link_options(tendril_options INTERFACE -fsanitize=thread)
+endif()
 target_include_directories(tendril_options INTERFACE ${CMAKE_SOURCE_DIR}/src)
 
 # Where the bundle's resources are and the version, for the few targets that ask. Kept off
@@ -57,7 +61,7 @@ function(tendril_test name)
     target_link_libraries(${name} PRIVATE tendril_options ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
     target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "TENDRIL_TEST=1")
+        PROPERTIES ENVIRONMENT "TENDRIL_TEST=1" LABELS gtest)
 endfunction()
 
 find_package(benchmark QUIET)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Call.h"
-#include "net/JsonValue.h"
+#include "Replies.h"
 
 #include <functional>
 #include <string>
@@ -24,17 +24,25 @@ enum class Access {
     Owner,
 };
 
-using Handler = std::function<JsonValue(Call&)>;
+// Whether a call may change the database. A writing call takes SQLite's write lock when
+// it starts, so its reads and writes form one step no other writer can come between;
+// reading calls run side by side on snapshots.
+enum class Effect { Reads, Writes };
 
-// Registers API endpoints as POST /api/<name> on the server. Each call is checked
-// (credentials, session), run under the context's lock, and answered with JSON that the
-// server gzips when the client accepts it. A handler that throws answers a failure and
-// logs the reason; nothing of it reaches the client.
+using Handler = std::function<Reply(Call&)>;
+
+// Registers API endpoints as POST /api/<name> on the server. Each call's form is read
+// within the limits of the configuration (a refusal answers the envelope with a message),
+// checked (credentials, session), run in one transaction on a connection of its own, and
+// answered with JSON that is gzipped when the client accepts it and the reply is large
+// enough to gain from it. A handler that throws answers a failure and logs the reason;
+// nothing of it reaches the client.
 class Api {
 public:
     Api(httplib::Server& server, ServiceContext& context);
 
-    void add(std::string_view name, Access access, Handler handler, std::string ownerField = "userid");
+    void add(std::string_view name, Access access, Effect effect, Handler handler,
+             std::string ownerField = "userid");
 
 private:
     httplib::Server& server_;
@@ -44,6 +52,6 @@ private:
 // The user a live session id belongs to; 0 when unknown or expired.
 std::int64_t sessionUser(Sqlite& db, std::string_view sid);
 // Opens a session for `userid` and answers its id (only its digest is stored).
-std::string openSession(ServiceContext& context, std::int64_t userid);
+std::string openSession(Call& call, std::int64_t userid);
 
 } // namespace tendril::service

@@ -40,6 +40,15 @@ std::optional<std::string> measurement(const std::string& value) {
             number = trimmed(number.substr(0, number.size() - 2));
     }
     if (number.empty()) return std::string();
+    // Plain decimals only: strtod would also take "nan", "inf", hexadecimal and exponents.
+    std::size_t dots = 0;
+    for (char c : number) {
+        if (c == '.')
+            ++dots;
+        else if (c < '0' || c > '9')
+            return std::nullopt;
+    }
+    if (dots > 1 || number == ".") return std::nullopt;
     try {
         std::size_t used = 0;
         double parsed = std::stod(number, &used);
@@ -54,7 +63,7 @@ std::optional<std::string> measurement(const std::string& value) {
 
 void addBabyEndpoints(Api& api) {
     // "userid" names whose baby is asked for: the friend page reads other families.
-    api.add("getbabyinfo", Access::Session, [](Call& call) {
+    api.add("getbabyinfo", Access::Session, Effect::Reads, [](Call& call) {
         auto userid = call.number("userid");
         if (!userid || !findUser(call.db, *userid)) return failure("用户不存在");
         JsonValue reply = success();
@@ -63,7 +72,7 @@ void addBabyEndpoints(Api& api) {
         return reply;
     });
 
-    api.add("updatebabyinfo", Access::Owner, [](Call& call) {
+    api.add("updatebabyinfo", Access::Owner, Effect::Writes, [](Call& call) {
         auto existing = findBaby(call.db, call.viewer);
         if (call.has("babyid") && !call.field("babyid").empty() && existing &&
             call.number("babyid") != existing->id)
@@ -100,11 +109,13 @@ void addBabyEndpoints(Api& api) {
             return failure(baby.nickname.empty() ? "宝宝昵称还没填哦" : "宝宝生日还没填哦");
         std::string oldPhoto = baby.photo, oldSmall = baby.photoSmall;
         if (auto* photo = call.file("photo")) {
-            auto stored = storeAvatar(call.context, photo->content, 180);
+            auto stored = call.unlocked([&] { return storeAvatar(call.context, photo->content, 180); });
             if (!stored) return failure(stored.error().message);
             baby.photo = stored.value();
             auto* smallPart = call.file("photo_s");
-            auto small = storeAvatar(call.context, smallPart ? smallPart->content : photo->content, 36);
+            auto small = call.unlocked([&] {
+                return storeAvatar(call.context, smallPart ? smallPart->content : photo->content, 36);
+            });
             baby.photoSmall = small ? small.value() : std::string();
         }
         if (existing) {
@@ -123,7 +134,7 @@ void addBabyEndpoints(Api& api) {
                         baby.province, baby.city, baby.birthheight, baby.birthweight, baby.photo,
                         baby.photoSmall);
             baby.id = call.db.lastInsertId();
-            announceDiary(call.context, call.viewer);
+            announceDiary(call.db, call.viewer);
         }
         JsonValue reply = success();
         reply.set("babyid", number(baby.id));

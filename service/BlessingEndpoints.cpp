@@ -37,23 +37,23 @@ std::optional<std::string> blessingText(Call& call, std::string_view field) {
 }
 
 // A photo owner may switch on the show feed for the photo when enough people like it.
-void featureWhenPopular(ServiceContext& context, std::int64_t photoid, std::int64_t likes) {
-    if (likes < context.config.featureLikes) return;
-    Statement& row = context.db.query("SELECT p.userid, p.featured, u.album_private FROM photos p "
-                                      "JOIN users u ON u.id = p.userid WHERE p.id = ?",
-                                      photoid);
+void featureWhenPopular(Call& call, std::int64_t photoid, std::int64_t likes) {
+    if (likes < call.context.config.featureLikes) return;
+    Statement& row = call.db.query("SELECT p.userid, p.featured, u.album_private FROM photos p "
+                                   "JOIN users u ON u.id = p.userid WHERE p.id = ?",
+                                   photoid);
     if (!row.step() || row.real(1) > 0 || row.integer(2) != 0) return;
     std::int64_t owner = row.integer(0);
-    context.db.run("UPDATE photos SET featured = ? WHERE id = ?", platform::Date::now().secondsSince1970,
-                   photoid);
-    addNotice(context, owner, featuredNotice, 0, photoid);
+    call.db.run("UPDATE photos SET featured = ? WHERE id = ?", platform::Date::now().secondsSince1970,
+                photoid);
+    addNotice(call.db, owner, featuredNotice, 0, photoid);
 }
 
 } // namespace
 
 void addBlessingEndpoints(Api& api) {
     // "userid" is the photo owner here; the list is the photo's, whoever asks.
-    api.add("getblesslistbyphoto", Access::Session, [](Call& call) {
+    api.add("getblesslistbyphoto", Access::Session, Effect::Reads, [](Call& call) {
         auto photoid = call.number("photoid").value_or(0);
         auto photo = visiblePhoto(call, photoid);
         if (!photo) return failure("照片不存在或已被删除");
@@ -84,7 +84,7 @@ void addBlessingEndpoints(Api& api) {
             item.set("difftime", text(relativeTime(row.created, now)));
             item.set("photoid", text(std::to_string(photoid)));
             item.set("photourl", text(call.context.fileUrl(photo->thumb)));
-            item.set("avatar", text(avatarUrl(call.context, row.userid)));
+            item.set("avatar", text(avatarUrl(call.context, call.db, row.userid)));
             item.set("replyblessnum", text(std::to_string(row.replies)));
             list.append(item);
         }
@@ -95,7 +95,7 @@ void addBlessingEndpoints(Api& api) {
         return reply;
     });
 
-    api.add("bless", Access::Owner, [](Call& call) {
+    api.add("bless", Access::Owner, Effect::Writes, [](Call& call) {
         auto photoid = call.number("photoid").value_or(0);
         auto photo = visiblePhoto(call, photoid);
         if (!photo) return failure("照片不存在或已被删除");
@@ -114,7 +114,7 @@ void addBlessingEndpoints(Api& api) {
         return reply;
     });
 
-    api.add("revertbless", Access::Owner, [](Call& call) {
+    api.add("revertbless", Access::Owner, Effect::Writes, [](Call& call) {
         auto photoid = call.number("photoid").value_or(0);
         if (!visiblePhoto(call, photoid)) return failure("照片不存在或已被删除");
         Statement& row =
@@ -122,8 +122,12 @@ void addBlessingEndpoints(Api& api) {
                           call.number("blessid").value_or(0), photoid);
         if (!row.step()) return failure("这条祝福已被删除");
         std::int64_t thread = row.integer(0);
+        // A reply answers the blessing's author or somebody who already replied under it;
+        // any other addressee would let anyone drop messages into any inbox.
         auto replyuid = call.number("replyuid").value_or(0);
-        if (!findUser(call.db, replyuid)) return failure("回复的用户不存在");
+        if (!call.db.scalar("SELECT 1 FROM blessings WHERE (id = ?1 OR parent = ?1) AND userid = ?2 LIMIT 1",
+                            thread, replyuid))
+            return failure("回复的用户不存在");
         auto content = blessingText(call, "replyblessdesc");
         if (!content) return failure("请输入回复内容");
         std::string now = call.context.nowText();
@@ -139,7 +143,7 @@ void addBlessingEndpoints(Api& api) {
         return reply;
     });
 
-    api.add("replylist", Access::Owner, [](Call& call) {
+    api.add("replylist", Access::Owner, Effect::Reads, [](Call& call) {
         auto photoid = call.number("photoid").value_or(0);
         auto photo = visiblePhoto(call, photoid);
         if (!photo) return failure("照片不存在或已被删除");
@@ -171,7 +175,7 @@ void addBlessingEndpoints(Api& api) {
             item.set("difftime", text(relativeTime(row.created, now)));
             item.set("photoid", text(std::to_string(photoid)));
             item.set("photourl", text(call.context.fileUrl(photo->thumb)));
-            item.set("avatar", text(avatarUrl(call.context, row.userid)));
+            item.set("avatar", text(avatarUrl(call.context, call.db, row.userid)));
             list.append(item);
         }
         JsonValue reply = success();
@@ -181,7 +185,7 @@ void addBlessingEndpoints(Api& api) {
     });
 
     // A blessing or a reply goes away when its author or the photo's owner deletes it.
-    api.add("deletebless", Access::Owner, [](Call& call) {
+    api.add("deletebless", Access::Owner, Effect::Writes, [](Call& call) {
         auto blessid = call.number("blessid").value_or(0);
         Statement& row = call.db.query("SELECT s.userid, s.photoid, p.userid FROM blessings s "
                                        "JOIN photos p ON p.id = s.photoid WHERE s.id = ?",
@@ -195,7 +199,7 @@ void addBlessingEndpoints(Api& api) {
         return reply;
     });
 
-    api.add("islike", Access::Owner, [](Call& call) {
+    api.add("islike", Access::Owner, Effect::Reads, [](Call& call) {
         auto photoid = call.number("photoid").value_or(0);
         if (!visiblePhoto(call, photoid)) return failure("照片不存在或已被删除");
         JsonValue reply = success();
@@ -207,17 +211,17 @@ void addBlessingEndpoints(Api& api) {
     });
 
     // One like per user and photo; liking again changes nothing and answers the count.
-    api.add("like", Access::Owner, [](Call& call) {
+    api.add("like", Access::Owner, Effect::Writes, [](Call& call) {
         auto photoid = call.number("photoid").value_or(0);
         auto photo = visiblePhoto(call, photoid);
         if (!photo) return failure("照片不存在或已被删除");
         if (call.db.run("INSERT OR IGNORE INTO likes(photoid, userid) VALUES(?, ?)", photoid, call.viewer) >
             0) {
             call.db.run("UPDATE photos SET likenum = likenum + 1 WHERE id = ?", photoid);
-            addNotice(call.context, photo->owner, likedNotice, call.viewer, photoid);
+            addNotice(call.db, photo->owner, likedNotice, call.viewer, photoid);
         }
         std::int64_t likes = call.db.scalar("SELECT likenum FROM photos WHERE id = ?", photoid).value_or(0);
-        featureWhenPopular(call.context, photoid, likes);
+        featureWhenPopular(call, photoid, likes);
         JsonValue reply = success();
         reply.set("likenum", number(likes));
         return reply;

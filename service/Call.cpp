@@ -1,7 +1,6 @@
 #include "Call.h"
 
 #include <charconv>
-#include <httplib.h>
 
 namespace tendril::service {
 
@@ -15,28 +14,45 @@ std::optional<std::int64_t> parseId(std::string_view text) {
     return value;
 }
 
-Call::Call(const httplib::Request& request, ServiceContext& shared)
-    : context(shared), db(shared.db), request_(request) {}
+Call::Call(const RequestForm& form, ServiceContext& shared, Sqlite& connection)
+    : context(shared), db(connection), form_(form) {}
 
 bool Call::has(std::string_view name) const {
-    std::string key(name);
-    return request_.has_param(key.c_str()) || request_.has_file(key.c_str());
+    return form_.fields.contains(name) || form_.files.contains(name);
 }
 
 std::string Call::field(std::string_view name) const {
-    std::string key(name);
-    if (request_.has_param(key.c_str())) return request_.get_param_value(key.c_str());
-    auto part = request_.files.find(key);
-    if (part != request_.files.end() && part->second.filename.empty()) return part->second.content;
-    return {};
+    auto found = form_.fields.find(name);
+    return found == form_.fields.end() ? std::string() : found->second;
 }
 
 std::optional<std::int64_t> Call::number(std::string_view name) const { return parseId(field(name)); }
 
-const httplib::MultipartFormData* Call::file(std::string_view name) const {
-    auto part = request_.files.find(std::string(name));
-    if (part == request_.files.end() || part->second.content.empty()) return nullptr;
+const FilePart* Call::file(std::string_view name) const {
+    auto part = form_.files.find(name);
+    if (part == form_.files.end() || part->second.content.empty()) return nullptr;
     return &part->second;
+}
+
+void Call::begin(Transaction::Kind kind) {
+    kind_ = kind;
+    transaction_.emplace(db, kind);
+}
+
+void Call::commit() {
+    if (transaction_) transaction_->commit();
+    transaction_.reset();
+}
+
+void Call::pause() {
+    paused_ = transaction_.has_value();
+    commit();
+    db.resetStatements();
+}
+
+void Call::resume() {
+    if (paused_) transaction_.emplace(db, kind_);
+    paused_ = false;
 }
 
 } // namespace tendril::service

@@ -1,25 +1,22 @@
 #pragma once
 
+#include "RequestForm.h"
 #include "ServiceContext.h"
 
 #include <cstdint>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
 
-namespace httplib {
-struct Request;
-struct MultipartFormData;
-} // namespace httplib
-
 namespace tendril::service {
 
 // One API call as a handler sees it: the form fields (URL-encoded or multipart, looked up
-// by name only), the signed-in user the session belongs to, and the shared state.
+// by name only), the signed-in user the session belongs to, the shared state and the
+// database connection leased for this call. The API layer runs each handler inside one
+// transaction on that connection (Api.h).
 class Call {
 public:
-    Call(const httplib::Request& request, ServiceContext& context);
+    Call(const RequestForm& form, ServiceContext& context, Sqlite& db);
 
     ServiceContext& context;
     Sqlite& db;
@@ -32,26 +29,36 @@ public:
     // A field read as a whole decimal number; none when missing or not a number.
     std::optional<std::int64_t> number(std::string_view name) const;
     // A file part of a multipart form; none when missing or empty.
-    const httplib::MultipartFormData* file(std::string_view name) const;
+    const FilePart* file(std::string_view name) const;
 
-    // Runs slow work that touches no shared state (password hashing) with the context's
-    // lock released, so one sign-in does not stall every other call. Whatever was read
-    // before may have changed when it returns.
+    // Runs slow work that needs no database (password hashing, decoding pictures) outside
+    // the call's transaction, so it holds neither SQLite's write lock nor a snapshot: what
+    // was written so far is committed first, and a new transaction of the same kind starts
+    // afterwards. Whatever was read before may have changed when it returns.
     template <typename Work> auto unlocked(Work work) {
-        struct Relock {
-            std::unique_lock<std::mutex>* lock;
-            ~Relock() {
-                if (lock) lock->lock();
-            }
-        } relock{lock_ && lock_->owns_lock() ? lock_ : nullptr};
-        if (relock.lock) relock.lock->unlock();
-        return work();
+        pause();
+        try {
+            auto result = work();
+            resume();
+            return result;
+        } catch (...) {
+            resume();
+            throw;
+        }
     }
-    void setLock(std::unique_lock<std::mutex>* lock) { lock_ = lock; }
+
+    // Used by the API layer around the handler.
+    void begin(Transaction::Kind kind);
+    void commit();
 
 private:
-    const httplib::Request& request_;
-    std::unique_lock<std::mutex>* lock_ = nullptr;
+    void pause();
+    void resume();
+
+    const RequestForm& form_;
+    Transaction::Kind kind_ = Transaction::Kind::Read;
+    std::optional<Transaction> transaction_;
+    bool paused_ = false;
 };
 
 std::optional<std::int64_t> parseId(std::string_view text);

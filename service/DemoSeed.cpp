@@ -49,7 +49,8 @@ std::string dateText(double seconds) { return formatDateTime(platform::Date{seco
 } // namespace
 
 void seedDemo(ServiceContext& context) {
-    Sqlite& db = context.db;
+    auto lease = context.database.lease();
+    Sqlite& db = *lease;
     if (db.scalar("SELECT COUNT(*) FROM users").value_or(0) > 0) {
         platform::logInfo("demo seed skipped: the service already has accounts");
         return;
@@ -108,7 +109,7 @@ void seedDemo(ServiceContext& context) {
     auto follow = [&](std::int64_t from, std::int64_t to) {
         db.run("INSERT OR IGNORE INTO follows(userid, attentuid, created) VALUES(?, ?, ?)", from, to,
                dateText(now - 20 * day));
-        addNotice(context, to, newFanNotice, from, 0);
+        addNotice(db, to, newFanNotice, from, 0);
     };
     follow(users[1], users[0]);
     follow(users[2], users[0]);
@@ -138,7 +139,7 @@ void seedDemo(ServiceContext& context) {
             std::int64_t liker = users[(owner + 1) % 3];
             if (db.run("INSERT OR IGNORE INTO likes(photoid, userid) VALUES(?, ?)", photo, liker) > 0) {
                 db.run("UPDATE photos SET likenum = likenum + 1 WHERE id = ?", photo);
-                addNotice(context, users[owner], likedNotice, liker, photo);
+                addNotice(db, users[owner], likedNotice, liker, photo);
             }
         }
     }
@@ -149,7 +150,7 @@ void seedDemo(ServiceContext& context) {
             std::int64_t photo = photosOf[owner][k * 2];
             db.run("UPDATE photos SET featured = ? WHERE id = ?", now - static_cast<double>(owner * 10 + k),
                    photo);
-            addNotice(context, users[owner], featuredNotice, 0, photo);
+            addNotice(db, users[owner], featuredNotice, 0, photo);
         }
     }
 

@@ -56,9 +56,8 @@ std::optional<BabyRow> findBaby(Sqlite& db, std::int64_t userid) {
     return baby;
 }
 
-std::string avatarUrl(ServiceContext& context, std::int64_t userid) {
-    auto file =
-        context.db.scalarText("SELECT CASE WHEN u.avatar <> '' THEN u.avatar ELSE COALESCE(b.photo, '') END "
+std::string avatarUrl(const ServiceContext& context, Sqlite& db, std::int64_t userid) {
+    auto file = db.scalarText("SELECT CASE WHEN u.avatar <> '' THEN u.avatar ELSE COALESCE(b.photo, '') END "
                               "FROM users u LEFT JOIN babies b ON b.userid = u.id WHERE u.id = ?",
                               userid);
     return context.fileUrl(file.value_or(""));
@@ -91,53 +90,71 @@ const char* const photoColumns =
     "p.source, p.created, p.updated, COALESCE(b.nickname, ''), COALESCE(b.birthday, '') "
     "FROM photos p JOIN users u ON u.id = p.userid LEFT JOIN babies b ON b.userid = p.userid";
 
-JsonValue photoItem(ServiceContext& context, const Statement& row) {
-    std::string shoottime = row.text(10);
-    std::string birthday = row.text(18);
+template <typename Text, typename Count>
+void photoFields(const ServiceContext& context, const Statement& row, Text text, Count count) {
+    std::string_view shoottime = row.view(10);
+    std::string_view birthday = row.view(18);
     std::string age = birthday.empty() ? std::string() : photoAge(birthday, shoottime);
+    text("photoid", std::to_string(row.integer(0)));
+    text("userid", std::to_string(row.integer(1)));
+    text("username", row.view(2));
+    text("userphotourl", context.fileUrl(row.view(3)));
+    text("bigphotourl", context.fileUrl(row.view(4)));
+    text("smallphotourl", context.fileUrl(row.view(5)));
+    count("photoswidth", row.integer(6));
+    count("photosheight", row.integer(7));
+    text("desc", row.view(8));
+    text("shootplace", row.view(9));
+    text("shootdatefull", shoottime);
+    text("shootdate", shoottime);
+    text("viewnum", std::to_string(row.integer(11)));
+    text("likenum", std::to_string(row.integer(12)));
+    text("blessnum", std::to_string(row.integer(13)));
+    text("source", row.view(14));
+    text("createdate", row.view(15));
+    text("updatedate", row.view(16));
+    text("babyname", row.view(17));
+    text("diffdate", age);
+    text("diffdate2", age);
+}
+
+JsonValue photoItem(const ServiceContext& context, const Statement& row) {
     JsonValue item = JsonValue::object();
-    item.set("photoid", JsonValue::string(std::to_string(row.integer(0))));
-    item.set("userid", JsonValue::string(std::to_string(row.integer(1))));
-    item.set("username", JsonValue::string(row.text(2)));
-    item.set("userphotourl", JsonValue::string(context.fileUrl(row.text(3))));
-    item.set("bigphotourl", JsonValue::string(context.fileUrl(row.text(4))));
-    item.set("smallphotourl", JsonValue::string(context.fileUrl(row.text(5))));
-    item.set("photoswidth", JsonValue::number(static_cast<long long>(row.integer(6))));
-    item.set("photosheight", JsonValue::number(static_cast<long long>(row.integer(7))));
-    item.set("desc", JsonValue::string(row.text(8)));
-    item.set("shootplace", JsonValue::string(row.text(9)));
-    item.set("shootdatefull", JsonValue::string(shoottime));
-    item.set("shootdate", JsonValue::string(shoottime));
-    item.set("viewnum", JsonValue::string(std::to_string(row.integer(11))));
-    item.set("likenum", JsonValue::string(std::to_string(row.integer(12))));
-    item.set("blessnum", JsonValue::string(std::to_string(row.integer(13))));
-    item.set("source", JsonValue::string(row.text(14)));
-    item.set("createdate", JsonValue::string(row.text(15)));
-    item.set("updatedate", JsonValue::string(row.text(16)));
-    item.set("babyname", JsonValue::string(row.text(17)));
-    item.set("diffdate", JsonValue::string(age));
-    item.set("diffdate2", JsonValue::string(age));
+    photoFields(
+        context, row,
+        [&](std::string_view key, std::string_view value) { item.set(key, JsonValue::string(value)); },
+        [&](std::string_view key, std::int64_t value) {
+            item.set(key, JsonValue::number(static_cast<long long>(value)));
+        });
     return item;
 }
 
-void addNotice(ServiceContext& context, std::int64_t userid, int type, std::int64_t fromuid,
-               std::int64_t photoid, int source) {
-    if (userid == fromuid && type != featuredNotice) return;
-    context.db.run("INSERT INTO notices(userid, type, fromuid, photoid, source, created) VALUES(?, ?, "
-                   "NULLIF(?, 0), NULLIF(?, 0), ?, ?)",
-                   userid, type, fromuid, photoid, source, context.nowText());
+void writePhotoItem(JsonText& out, const ServiceContext& context, const Statement& row) {
+    out.beginObject();
+    photoFields(
+        context, row, [&](std::string_view key, std::string_view value) { out.key(key).string(value); },
+        [&](std::string_view key, std::int64_t value) { out.key(key).number(value); });
+    out.endObject();
 }
 
-void announceDiary(ServiceContext& context, std::int64_t userid) {
-    auto user = findUser(context.db, userid);
-    if (!user || user->mobileStatus != 2 || !findBaby(context.db, userid)) return;
+void addNotice(Sqlite& db, std::int64_t userid, int type, std::int64_t fromuid, std::int64_t photoid,
+               int source) {
+    if (userid == fromuid && type != featuredNotice) return;
+    db.run("INSERT INTO notices(userid, type, fromuid, photoid, source, created) VALUES(?, ?, "
+           "NULLIF(?, 0), NULLIF(?, 0), ?, ?)",
+           userid, type, fromuid, photoid, source, formatDateTime(platform::Date::now()));
+}
+
+void announceDiary(Sqlite& db, std::int64_t userid) {
+    auto user = findUser(db, userid);
+    if (!user || user->mobileStatus != 2 || !findBaby(db, userid)) return;
     std::vector<std::int64_t> watchers;
-    Statement& rows = context.db.query(
+    Statement& rows = db.query(
         "SELECT DISTINCT b.userid FROM phonebook b WHERE b.normalized = ? AND b.userid <> ? AND NOT EXISTS "
         "(SELECT 1 FROM notices n WHERE n.userid = b.userid AND n.fromuid = ? AND n.type = ?)",
         user->mobile, userid, userid, static_cast<int>(contactStartedNotice));
     while (rows.step()) watchers.push_back(rows.integer(0));
-    for (std::int64_t watcher : watchers) addNotice(context, watcher, contactStartedNotice, userid, 0);
+    for (std::int64_t watcher : watchers) addNotice(db, watcher, contactStartedNotice, userid, 0);
 }
 
 std::string normalisedGender(std::string_view gender) { return gender == "male" ? "male" : "female"; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "JsonText.h"
 #include "ServiceContext.h"
 #include "net/JsonValue.h"
 
@@ -34,7 +35,7 @@ std::optional<UserRow> findUserByName(Sqlite& db, std::string_view username);
 std::optional<BabyRow> findBaby(Sqlite& db, std::int64_t userid);
 
 // The account's picture: its own avatar, else its baby's head image, else empty.
-std::string avatarUrl(ServiceContext& context, std::int64_t userid);
+std::string avatarUrl(const ServiceContext& context, Sqlite& db, std::int64_t userid);
 
 // The owner account of the family `userid` belongs to (itself when in no family).
 std::int64_t familyOwner(Sqlite& db, std::int64_t userid);
@@ -44,20 +45,25 @@ bool sameFamily(Sqlite& db, std::int64_t a, std::int64_t b);
 bool canViewAlbum(Sqlite& db, std::int64_t viewer, std::int64_t owner);
 bool follows(Sqlite& db, std::int64_t userid, std::int64_t attentuid);
 
-// The columns every photo query selects, in the order photoItem() reads them.
+// The columns every photo query selects, in the order photoFields() reads them.
 extern const char* const photoColumns;
-// One photo as the lists and feeds send it (keys of every photo list and feed).
-JsonValue photoItem(ServiceContext& context, const Statement& row);
+// One photo as the lists and feeds send it (keys of every photo list and feed), handed to
+// `text(key, value)` and `count(key, value)` in order, so a JsonValue and written JSON
+// text are filled from the same place.
+template <typename Text, typename Count>
+void photoFields(const ServiceContext& context, const Statement& row, Text text, Count count);
+JsonValue photoItem(const ServiceContext& context, const Statement& row);
+void writePhotoItem(JsonText& out, const ServiceContext& context, const Statement& row);
 
 // Notice types of the message centre.
 enum NoticeType { contactStartedNotice = 1, newFanNotice = 2, likedNotice = 3, featuredNotice = 4 };
-void addNotice(ServiceContext& context, std::int64_t userid, int type, std::int64_t fromuid,
-               std::int64_t photoid, int source = 0);
+void addNotice(Sqlite& db, std::int64_t userid, int type, std::int64_t fromuid, std::int64_t photoid,
+               int source = 0);
 
 // Tells the families who have this parent's verified number in their phone book that the
 // parent keeps a diary now (once per family); called when the baby profile is created and
 // when a number is verified.
-void announceDiary(ServiceContext& context, std::int64_t userid);
+void announceDiary(Sqlite& db, std::int64_t userid);
 
 // "male" or "female"; anything else becomes "female" as the client reads it.
 std::string normalisedGender(std::string_view gender);

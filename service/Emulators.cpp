@@ -155,8 +155,8 @@ void addQqEmulator(httplib::Server& server, ServiceContext& context) {
             }
             std::string token;
             {
-                std::lock_guard lock(context.mutex);
-                token = issueQqToken(context, identity, qqTokenLifetime);
+                auto db = context.database.lease();
+                token = issueQqToken(*db, identity, qqTokenLifetime);
             }
             std::string location = *redirect + "#access_token=" + token +
                                    "&expires_in=" + std::to_string(static_cast<long>(qqTokenLifetime));
@@ -170,8 +170,8 @@ void addQqEmulator(httplib::Server& server, ServiceContext& context) {
     server.Get("/qq/oauth2.0/me", [&context](const httplib::Request& request, httplib::Response& response) {
         std::optional<QqIdentity> identity;
         {
-            std::lock_guard lock(context.mutex);
-            identity = qqIdentityForToken(context, request.get_param_value("access_token"));
+            auto db = context.database.lease();
+            identity = qqIdentityForToken(*db, request.get_param_value("access_token"));
         }
         JsonValue body = JsonValue::object();
         if (identity) {
@@ -188,8 +188,8 @@ void addQqEmulator(httplib::Server& server, ServiceContext& context) {
                [&context](const httplib::Request& request, httplib::Response& response) {
                    std::optional<QqIdentity> identity;
                    {
-                       std::lock_guard lock(context.mutex);
-                       identity = qqIdentityForToken(context, request.get_param_value("access_token"));
+                       auto db = context.database.lease();
+                       identity = qqIdentityForToken(*db, request.get_param_value("access_token"));
                    }
                    JsonValue body = JsonValue::object();
                    if (!identity || request.get_param_value("openid") != identity->openid ||

@@ -11,7 +11,7 @@
 namespace tendril::service {
 
 void addFamilyEndpoints(Api& api) {
-    api.add("getfamilyuser", Access::Owner, [](Call& call) {
+    api.add("getfamilyuser", Access::Owner, Effect::Reads, [](Call& call) {
         std::int64_t owner = familyOwner(call.db, call.viewer);
         std::vector<std::int64_t> members{owner};
         Statement& rows = call.db.query(
@@ -25,7 +25,7 @@ void addFamilyEndpoints(Api& api) {
             item.set("userid", text(std::to_string(member)));
             item.set("username", text(user->username));
             item.set("isowner", number(member == owner ? 1 : 0));
-            item.set("avatar", text(avatarUrl(call.context, member)));
+            item.set("avatar", text(avatarUrl(call.context, call.db, member)));
             list.append(item);
         }
         JsonValue reply = success();
@@ -34,7 +34,7 @@ void addFamilyEndpoints(Api& api) {
     });
 
     // Linking needs the other account's password, so nobody links an account they do not hold.
-    api.add("addfamilyuser", Access::Owner, [](Call& call) {
+    api.add("addfamilyuser", Access::Owner, Effect::Writes, [](Call& call) {
         std::int64_t member = 0;
         if (auto problem =
                 checkCredentials(call, trimmed(call.field("username")), call.field("password"), member))
@@ -51,7 +51,7 @@ void addFamilyEndpoints(Api& api) {
         return success();
     });
 
-    api.add("deletefamilyuser", Access::Owner, [](Call& call) {
+    api.add("deletefamilyuser", Access::Owner, Effect::Writes, [](Call& call) {
         std::int64_t owner = familyOwner(call.db, call.viewer);
         auto member = call.number("familyuserid").value_or(0);
         if (owner != call.viewer) return failure("只有管理员可以删除家庭账号");
@@ -65,7 +65,7 @@ void addFamilyEndpoints(Api& api) {
 
     // The mobile number changes only through verification; a different number sent here
     // is ignored rather than bound unverified.
-    api.add("updateuserinfo", Access::Owner, [](Call& call) {
+    api.add("updateuserinfo", Access::Owner, Effect::Writes, [](Call& call) {
         auto user = findUser(call.db, call.viewer);
         std::string email = trimmed(call.field("email"));
         if (call.has("email") && email != user->email) {
@@ -75,7 +75,7 @@ void addFamilyEndpoints(Api& api) {
             call.db.run("UPDATE users SET email = ? WHERE id = ?", email, call.viewer);
         }
         if (auto* photo = call.file("photo")) {
-            auto stored = storeAvatar(call.context, photo->content, 120);
+            auto stored = call.unlocked([&] { return storeAvatar(call.context, photo->content, 120); });
             if (!stored) return failure(stored.error().message);
             call.db.run("UPDATE users SET avatar = ? WHERE id = ?", stored.value(), call.viewer);
             removePicture(call.context, user->avatar);
@@ -87,7 +87,7 @@ void addFamilyEndpoints(Api& api) {
         info.set("email", text(user->email));
         info.set("mobile", text(user->mobile));
         info.set("status", number(user->mobileStatus));
-        info.set("avatar", text(avatarUrl(call.context, user->id)));
+        info.set("avatar", text(avatarUrl(call.context, call.db, user->id)));
         JsonValue reply = success();
         reply.set("userinfo", info);
         return reply;

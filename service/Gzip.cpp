@@ -5,21 +5,44 @@
 
 namespace tendril::service {
 
+namespace {
+// A deflate stream carries a few hundred kilobytes of state; each worker thread keeps one
+// and resets it for the next reply instead of setting it up every time.
+class Deflater {
+public:
+    Deflater() {
+        // 15 window bits + 16 selects the gzip wrapper. Level 1, nginx's default too: JSON
+        // compresses well at any level, and the higher ones cost several times the CPU.
+        ready_ = deflateInit2(&stream_, 1, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) == Z_OK;
+    }
+    ~Deflater() {
+        if (ready_) deflateEnd(&stream_);
+    }
+    Deflater(const Deflater&) = delete;
+    Deflater& operator=(const Deflater&) = delete;
+
+    std::string compress(std::string_view bytes) {
+        if (!ready_ || deflateReset(&stream_) != Z_OK) throw std::runtime_error("deflate unavailable");
+        std::string out(deflateBound(&stream_, static_cast<uLong>(bytes.size())), '\0');
+        stream_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+        stream_.avail_in = static_cast<uInt>(bytes.size());
+        stream_.next_out = reinterpret_cast<Bytef*>(out.data());
+        stream_.avail_out = static_cast<uInt>(out.size());
+        int result = deflate(&stream_, Z_FINISH);
+        if (result != Z_STREAM_END) throw std::runtime_error("deflate failed");
+        out.resize(stream_.total_out);
+        return out;
+    }
+
+private:
+    z_stream stream_{};
+    bool ready_ = false;
+};
+} // namespace
+
 std::string gzip(std::string_view bytes) {
-    z_stream stream{};
-    // 15 window bits + 16 selects the gzip wrapper.
-    if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-        throw std::runtime_error("deflateInit2 failed");
-    std::string out(deflateBound(&stream, static_cast<uLong>(bytes.size())), '\0');
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
-    stream.avail_in = static_cast<uInt>(bytes.size());
-    stream.next_out = reinterpret_cast<Bytef*>(out.data());
-    stream.avail_out = static_cast<uInt>(out.size());
-    int result = deflate(&stream, Z_FINISH);
-    out.resize(stream.total_out);
-    deflateEnd(&stream);
-    if (result != Z_STREAM_END) throw std::runtime_error("deflate failed");
-    return out;
+    thread_local Deflater deflater;
+    return deflater.compress(bytes);
 }
 
 bool acceptsGzip(std::string_view acceptEncoding) {

@@ -31,11 +31,30 @@ void jpegWarning(j_common_ptr info, int level) {
     if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF) error->truncated = true;
 }
 
+// A progressive JPEG may hold any number of scans, and each one makes the decoder walk the
+// whole picture again: a small file of thousands of empty scans would keep a worker busy
+// for a long time. Cameras and encoders write about ten.
+constexpr int maxJpegScans = 100;
+
+struct ScanLimit {
+    jpeg_progress_mgr manager;
+};
+
+void limitScans(j_common_ptr info) {
+    auto* decompress = reinterpret_cast<j_decompress_ptr>(info);
+    if (info->is_decompressor && decompress->input_scan_number > maxJpegScans) {
+        info->err->msg_code = JERR_UNKNOWN_MARKER;
+        info->err->error_exit(info);
+    }
+}
+
 // libjpeg reports errors by longjmp; nothing with a destructor lives between setjmp and
 // the calls that may jump, which is why the pixel buffer is sized before decoding starts.
 bool decodeJpeg(std::string_view bytes, std::int64_t maxPixels, RgbImage& out) {
     jpeg_decompress_struct info;
     JpegError error;
+    ScanLimit scans;
+    scans.manager.progress_monitor = limitScans;
     info.err = jpeg_std_error(&error.manager);
     error.manager.error_exit = jpegFail;
     error.manager.emit_message = jpegWarning;
@@ -45,9 +64,15 @@ bool decodeJpeg(std::string_view bytes, std::int64_t maxPixels, RgbImage& out) {
         return false;
     }
     jpeg_create_decompress(&info);
+    info.progress = &scans.manager;
     jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()),
                  static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(&info, TRUE);
+    // Checked before decoding starts: a progressive picture is buffered whole by then.
+    if (static_cast<std::int64_t>(info.image_width) * info.image_height > maxPixels) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
     info.out_color_space = JCS_RGB;
     jpeg_start_decompress(&info);
     std::int64_t pixels = static_cast<std::int64_t>(info.output_width) * info.output_height;

@@ -50,7 +50,7 @@ JsonValue blessingMessages(Call& call) {
         item.set("blessid", text(std::to_string(row.blessid)));
         item.set("userid", text(std::to_string(row.person)));
         item.set("username", text(person ? person->username : std::string()));
-        item.set("avatar", text(avatarUrl(call.context, row.person)));
+        item.set("avatar", text(avatarUrl(call.context, call.db, row.person)));
         item.set("blessdesc", text(row.blessing));
         item.set("replyblessdesc", text(row.reply));
         item.set("blessdate", text(row.date));
@@ -98,7 +98,7 @@ JsonValue noticeList(Call& call) {
         item.set("isnew", number(row.isnew));
         item.set("userid", text(row.from ? std::to_string(row.from) : std::string()));
         item.set("username", text(person ? person->username : std::string()));
-        item.set("userphotourl", text(row.from ? avatarUrl(call.context, row.from) : std::string()));
+        item.set("userphotourl", text(row.from ? avatarUrl(call.context, call.db, row.from) : std::string()));
         item.set("babyname", text(baby ? baby->nickname : std::string()));
         item.set("babygender", text(baby ? baby->gender : std::string()));
         item.set("photoid", text(row.photoid ? std::to_string(row.photoid) : std::string()));
@@ -120,29 +120,29 @@ JsonValue noticeList(Call& call) {
 } // namespace
 
 void addMessageEndpoints(Api& api) {
-    api.add("getblesslistbyuser", Access::Owner, blessingMessages);
-    api.add("getnoticelistbyuser", Access::Owner, noticeList);
+    api.add("getblesslistbyuser", Access::Owner, Effect::Reads, blessingMessages);
+    api.add("getnoticelistbyuser", Access::Owner, Effect::Reads, noticeList);
 
-    api.add("deleteblessmsg", Access::Owner, [](Call& call) {
+    api.add("deleteblessmsg", Access::Owner, Effect::Writes, [](Call& call) {
         if (call.db.run("DELETE FROM messages WHERE id = ? AND userid = ?",
                         call.number("blessid").value_or(0), call.viewer) == 0)
             return failure("消息不存在");
         return success();
     });
 
-    api.add("deletenoticemsg", Access::Owner, [](Call& call) {
+    api.add("deletenoticemsg", Access::Owner, Effect::Writes, [](Call& call) {
         if (call.db.run("DELETE FROM notices WHERE id = ? AND userid = ?", call.number("id").value_or(0),
                         call.viewer) == 0)
             return failure("提醒不存在");
         return success();
     });
 
-    api.add("updatenoticenewflag", Access::Owner, [](Call& call) {
+    api.add("updatenoticenewflag", Access::Owner, Effect::Writes, [](Call& call) {
         call.db.run("UPDATE notices SET isnew = 0 WHERE userid = ? AND isnew <> 0", call.viewer);
         return success();
     });
 
-    api.add("getblessnewcount", Access::Owner, [](Call& call) {
+    api.add("getblessnewcount", Access::Owner, Effect::Reads, [](Call& call) {
         JsonValue reply = success();
         reply.set(
             "newcount",
@@ -152,7 +152,7 @@ void addMessageEndpoints(Api& api) {
         return reply;
     });
 
-    api.add("updateblessnewflag", Access::Owner, [](Call& call) {
+    api.add("updateblessnewflag", Access::Owner, Effect::Writes, [](Call& call) {
         call.db.run("UPDATE messages SET isnew = 0 WHERE userid = ? AND isnew <> 0", call.viewer);
         return success();
     });

@@ -34,7 +34,7 @@ int contactState(Call& call, const std::string& normalized, std::optional<std::i
 } // namespace
 
 void addMobileEndpoints(Api& api) {
-    api.add("bindstatus", Access::Owner, [](Call& call) {
+    api.add("bindstatus", Access::Owner, Effect::Reads, [](Call& call) {
         auto user = findUser(call.db, call.viewer);
         JsonValue reply = success();
         reply.set("status", number(user->mobileStatus));
@@ -42,7 +42,7 @@ void addMobileEndpoints(Api& api) {
         return reply;
     });
 
-    api.add("sendverifycode", Access::Owner, [](Call& call) {
+    api.add("sendverifycode", Access::Owner, Effect::Writes, [](Call& call) {
         std::string mobile = normalisedMobile(call.field("mobile"));
         if (mobile.empty()) return failure("手机号不能为空，请输入");
         if (!validMobile(mobile)) return failure("手机号格式不正确");
@@ -61,12 +61,12 @@ void addMobileEndpoints(Api& api) {
                     now + call.context.config.verifyCodeLifetimeSeconds, now);
         setBinding(call.db, call.viewer, mobile, 1);
         platform::logInfo("verification code for ", mobile, ": ", code);
-        if (call.context.config.exposeVerifyCodes) call.context.developmentCodes[mobile] = code;
+        if (call.context.config.exposeVerifyCodes) call.context.developmentCodes.remember(mobile, code);
         return success();
     });
 
     // Five wrong codes use the code up; a new one has to be requested.
-    api.add("verifycode", Access::Owner, [](Call& call) {
+    api.add("verifycode", Access::Owner, Effect::Writes, [](Call& call) {
         std::string mobile = normalisedMobile(call.field("mobile"));
         if (mobile.empty()) return failure("手机号不能为空，请输入");
         Statement& row = call.db.query(
@@ -89,18 +89,18 @@ void addMobileEndpoints(Api& api) {
             return failure("该手机号已被其他账号绑定");
         call.db.run("DELETE FROM verify_codes WHERE userid = ?", call.viewer);
         setBinding(call.db, call.viewer, mobile, 2);
-        call.context.developmentCodes.erase(mobile);
-        announceDiary(call.context, call.viewer);
+        call.context.developmentCodes.forget(mobile);
+        announceDiary(call.db, call.viewer);
         return success();
     });
 
-    api.add("deletebindmobile", Access::Owner, [](Call& call) {
+    api.add("deletebindmobile", Access::Owner, Effect::Writes, [](Call& call) {
         setBinding(call.db, call.viewer, "", 0);
         call.db.run("DELETE FROM verify_codes WHERE userid = ?", call.viewer);
         return success();
     });
 
-    api.add("canclebindmobile", Access::Owner, [](Call& call) {
+    api.add("canclebindmobile", Access::Owner, Effect::Writes, [](Call& call) {
         auto user = findUser(call.db, call.viewer);
         std::string mobile = normalisedMobile(call.field("mobile"));
         if (!mobile.empty() && mobile != user->mobile) return failure("手机号与绑定的号码不一致");
@@ -108,7 +108,7 @@ void addMobileEndpoints(Api& api) {
         return success();
     });
 
-    api.add("uploadphonebook", Access::Owner, [](Call& call) {
+    api.add("uploadphonebook", Access::Owner, Effect::Writes, [](Call& call) {
         std::string text = call.field("phonebook");
         std::vector<std::pair<std::string, std::string>> entries;
         if (!trimmed(text).empty()) {
@@ -135,7 +135,7 @@ void addMobileEndpoints(Api& api) {
 
     // Matching needs a verified number of the user's own, so that only people who have
     // shown who they are can look members up by number.
-    api.add("getphonebook", Access::Owner, [](Call& call) {
+    api.add("getphonebook", Access::Owner, Effect::Reads, [](Call& call) {
         if (findUser(call.db, call.viewer)->mobileStatus != 2) return failure("请先绑定手机号码");
         struct Entry {
             std::string name, mobile, normalized;
@@ -168,7 +168,7 @@ void addMobileEndpoints(Api& api) {
         return reply;
     });
 
-    api.add("inviteuser", Access::Owner, [](Call& call) {
+    api.add("inviteuser", Access::Owner, Effect::Writes, [](Call& call) {
         std::string mobile = normalisedMobile(call.field("mobile"));
         if (!validMobile(mobile)) return failure("手机号格式不正确");
         call.db.run("INSERT OR REPLACE INTO invitations(userid, mobile, created) VALUES(?, ?, ?)",

@@ -2,6 +2,7 @@
 #include "Api.h"
 #include "Directory.h"
 #include "Endpoints.h"
+#include "JsonText.h"
 #include "Paging.h"
 #include "PictureFiles.h"
 #include "Replies.h"
@@ -20,23 +21,27 @@ const char* const visibleToViewer =
     "COALESCE((SELECT ownerid FROM family WHERE memberid = p.userid), p.userid) = "
     "COALESCE((SELECT ownerid FROM family WHERE memberid = ?1), ?1))";
 
-JsonValue pagedPhotos(Call& call, const std::string& where, const std::string& order, const Page& page,
-                      std::int64_t subject) {
+// A page of photos, written as text (these lists are the busiest calls). `extra` adds
+// keys of the caller's own after the envelope.
+Reply pagedPhotos(Call& call, const std::string& where, const std::string& order, const Page& page,
+                  std::int64_t subject, const std::function<void(JsonText&)>& extra = {}) {
     std::int64_t total =
         call.db
             .scalar("SELECT COUNT(*) FROM photos p JOIN users u ON u.id = p.userid WHERE " + where,
                     call.viewer, subject)
             .value_or(0);
-    JsonValue list = JsonValue::array();
+    JsonText out(1024 + 1024 * static_cast<std::size_t>(page.size));
+    out.beginObject();
+    out.key("code").number(successCode).key("message").string("");
+    out.key("pageoffset").number(page.number).key("total").number(total);
+    if (extra) extra(out);
+    out.key("searchresult").beginArray();
     Statement& rows = call.db.query(std::string("SELECT ") + photoColumns + " WHERE " + where + " ORDER BY " +
                                         order + " LIMIT ?3 OFFSET ?4",
                                     call.viewer, subject, page.size, page.offset());
-    while (rows.step()) list.append(photoItem(call.context, rows));
-    JsonValue reply = success();
-    reply.set("pageoffset", number(page.number));
-    reply.set("total", number(total));
-    reply.set("searchresult", list);
-    return reply;
+    while (rows.step()) writePhotoItem(out, call.context, rows);
+    out.endArray().endObject();
+    return Reply::written(out.take());
 }
 
 std::optional<std::string> shootTime(Call& call) {
@@ -49,7 +54,7 @@ std::optional<std::string> shootTime(Call& call) {
 
 void addPhotoEndpoints(Api& api) {
     // "userid" names the wall: the signed-in user's own, or another family's on its page.
-    api.add("getphotolist", Access::Session, [](Call& call) {
+    api.add("getphotolist", Access::Session, Effect::Reads, [](Call& call) -> Reply {
         auto subject = call.number("userid");
         if (!subject || !findUser(call.db, *subject)) return failure("用户不存在");
         Page page = pageOf(call, 20, 100);
@@ -68,14 +73,14 @@ void addPhotoEndpoints(Api& api) {
             reply.set("searchresult", JsonValue::array());
             return reply;
         }
-        JsonValue reply =
-            pagedPhotos(call, "p.userid = ?2 AND (?1 = ?1)", "p.shoottime DESC, p.id DESC", page, *subject);
-        reply.set("blessnum", number(blessnum));
-        reply.set("album_encrypt", text("false"));
-        return reply;
+        return pagedPhotos(call, "p.userid = ?2 AND (?1 = ?1)", "p.shoottime DESC, p.id DESC", page, *subject,
+                           [&](JsonText& out) {
+                               out.key("blessnum").number(blessnum);
+                               out.key("album_encrypt").string("false");
+                           });
     });
 
-    api.add("getattenphotos", Access::Owner, [](Call& call) {
+    api.add("getattenphotos", Access::Owner, Effect::Reads, [](Call& call) -> Reply {
         return pagedPhotos(
             call,
             std::string("p.userid IN (SELECT attentuid FROM follows WHERE userid = ?1) AND (?2 = ?2) AND ") +
@@ -83,13 +88,13 @@ void addPhotoEndpoints(Api& api) {
             "p.id DESC", pageOf(call, 20, 100), 0);
     });
 
-    api.add("getshowphotos", Access::Owner, [](Call& call) {
+    api.add("getshowphotos", Access::Owner, Effect::Reads, [](Call& call) -> Reply {
         return pagedPhotos(call,
                            std::string("p.featured > 0 AND u.album_private = 0 AND (?1 = ?1) AND (?2 = ?2)"),
                            "p.featured DESC, p.id DESC", pageOf(call, 20, 100), 0);
     });
 
-    api.add("getphotodetail", Access::Session, [](Call& call) {
+    api.add("getphotodetail", Access::Session, Effect::Reads, [](Call& call) {
         auto photoid = call.number("photoid");
         Statement& row =
             call.db.query(std::string("SELECT ") + photoColumns + " WHERE p.id = ?", photoid.value_or(0));
@@ -115,7 +120,7 @@ void addPhotoEndpoints(Api& api) {
         return reply;
     });
 
-    api.add("viewphoto", Access::Owner, [](Call& call) {
+    api.add("viewphoto", Access::Owner, Effect::Writes, [](Call& call) {
         auto photoid = call.number("photoid").value_or(0);
         auto owner = call.db.scalar("SELECT userid FROM photos WHERE id = ?", photoid);
         if (!owner) return failure("照片不存在或已被删除");
@@ -127,7 +132,7 @@ void addPhotoEndpoints(Api& api) {
         return reply;
     });
 
-    api.add("deletephoto", Access::Owner, [](Call& call) {
+    api.add("deletephoto", Access::Owner, Effect::Writes, [](Call& call) {
         auto photoid = call.number("photoid").value_or(0);
         Statement& row = call.db.query("SELECT userid, file, thumb FROM photos WHERE id = ?", photoid);
         if (!row.step()) return failure("照片不存在或已被删除");
@@ -139,7 +144,7 @@ void addPhotoEndpoints(Api& api) {
         return failure("删除成功", successCode);
     });
 
-    api.add("lssuephoto", Access::Owner, [](Call& call) {
+    api.add("lssuephoto", Access::Owner, Effect::Writes, [](Call& call) {
         auto* photo = call.file("photo");
         if (!photo) return failure("没有收到照片");
         auto shoottime = shootTime(call);
@@ -148,7 +153,7 @@ void addPhotoEndpoints(Api& api) {
         std::string place = trimmed(call.field("shootplace"));
         if (description.size() > call.context.config.maxTextBytes || place.size() > 200)
             return failure("描述太长了");
-        auto stored = storePhoto(call.context, photo->content);
+        auto stored = call.unlocked([&] { return storePhoto(call.context, photo->content); });
         if (!stored) return failure(stored.error().message);
         std::string now = call.context.nowText();
         call.db.run(
@@ -168,7 +173,7 @@ void addPhotoEndpoints(Api& api) {
         return reply;
     });
 
-    api.add("updatephoto", Access::Owner, [](Call& call) {
+    api.add("updatephoto", Access::Owner, Effect::Writes, [](Call& call) {
         auto photoid = call.number("photoid").value_or(0);
         auto owner = call.db.scalar("SELECT userid FROM photos WHERE id = ?", photoid);
         if (!owner) return failure("照片不存在或已被删除");

@@ -26,4 +26,13 @@ std::string replyText(const JsonValue& reply) {
     return writer.stringWithObject(reply).value_or(R"({"code":0,"message":""})");
 }
 
+Reply Reply::written(std::string json) {
+    Reply reply;
+    reply.written_ = std::move(json);
+    reply.isWritten_ = true;
+    return reply;
+}
+
+std::string Reply::text() const { return isWritten_ ? written_ : replyText(value_); }
+
 } // namespace tendril::service

@@ -25,6 +25,22 @@ JsonValue failure(std::string_view message, int code = failureCode);
 // The reply body; compact JSON in UTF-8.
 std::string replyText(const JsonValue& reply);
 
+// What a handler answers: a JSON value, or JSON text it wrote itself (JsonText) where
+// building the value would cost more than the call's own work.
+class Reply {
+public:
+    Reply(JsonValue value) : value_(std::move(value)) {}
+    static Reply written(std::string json);
+    // The body to send.
+    std::string text() const;
+
+private:
+    Reply() = default;
+    JsonValue value_;
+    std::string written_;
+    bool isWritten_ = false;
+};
+
 JsonValue text(std::string_view value);
 JsonValue number(std::int64_t value);
 

@@ -2,10 +2,18 @@
 
 #include "Sqlite.h"
 
+#include <stdexcept>
+#include <string>
+
 namespace tendril::service {
 
-void createSchema(Sqlite& db) {
-    db.execute(R"sql(
+namespace {
+
+// Each step moves the schema up by one version; a released step never changes, a change
+// is a new step. The first uses IF NOT EXISTS because databases written before versions
+// were recorded start there.
+const char* const migrations[] = {
+    R"sql(
 CREATE TABLE IF NOT EXISTS users (
     id INTEGER PRIMARY KEY,
     username TEXT NOT NULL UNIQUE COLLATE NOCASE,
@@ -155,7 +163,30 @@ CREATE TABLE IF NOT EXISTS qq_tokens (
     figureurl TEXT NOT NULL,
     expires REAL NOT NULL
 );
-)sql");
+)sql",
+    // Failed sign-ins are counted within a window that starts with the first of them.
+    "ALTER TABLE users ADD COLUMN failed_since REAL NOT NULL DEFAULT 0",
+};
+
+} // namespace
+
+int schemaVersion() { return static_cast<int>(std::size(migrations)); }
+
+void createSchema(Sqlite& db) {
+    Transaction transaction(db);
+    db.execute("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)");
+    auto stored = db.scalar("SELECT MAX(version) FROM schema_version");
+    int version = static_cast<int>(stored.value_or(0));
+    if (version > schemaVersion())
+        throw std::runtime_error("the database has schema version " + std::to_string(version) +
+                                 ", newer than this service's " + std::to_string(schemaVersion()) +
+                                 "; refusing to start");
+    for (int step = version; step < schemaVersion(); ++step) db.execute(migrations[step]);
+    if (version != schemaVersion()) {
+        db.run("DELETE FROM schema_version");
+        db.run("INSERT INTO schema_version(version) VALUES(?)", schemaVersion());
+    }
+    transaction.commit();
 }
 
 } // namespace tendril::service

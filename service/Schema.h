@@ -4,7 +4,11 @@ namespace tendril::service {
 
 class Sqlite;
 
-// Creates the service's tables when they do not exist yet; safe on every start.
+// The version of the schema this build writes.
+int schemaVersion();
+
+// Creates the service's tables or upgrades them to schemaVersion(), in one transaction;
+// throws (and changes nothing) when the database was written by a newer service.
 void createSchema(Sqlite& db);
 
 } // namespace tendril::service

@@ -38,14 +38,26 @@ struct ServiceConfig {
     double verifyCodeLifetimeSeconds = 10 * 60;
     double verifyCodeInterval = 30;
 
+    // A multipart form as sent (a photo and its fields), a URL-encoded form as sent, one
+    // text field, and the phone book field (several thousand contacts as JSON).
     std::size_t maxRequestBytes = 12 * 1024 * 1024;
+    std::size_t maxFormBytes = 4 * 1024 * 1024;
+    std::size_t maxFieldBytes = 64 * 1024;
+    std::size_t maxPhoneBookBytes = 2 * 1024 * 1024;
     std::size_t maxPhotoBytes = 10 * 1024 * 1024;
     std::int64_t maxPhotoPixels = 40LL * 1000 * 1000;
     std::size_t maxTextBytes = 4000;
     std::size_t maxPhoneBookEntries = 5000;
     // A photo with this many likes joins the show feed (its owner gets a notice).
     int featureLikes = 3;
-    int threads = 8;
+
+    // Workers of the HTTP server. Each holds one connection while it is open (a kept-alive
+    // one until keepAliveSeconds pass without a request), so there are many more of them
+    // than cores. A read or write that makes no progress for the time-out drops the
+    // connection, so a client that sends slowly holds a worker only that long.
+    int threads = 64;
+    int readTimeoutSeconds = 5;
+    int writeTimeoutSeconds = 5;
     // How long an idle kept-alive connection waits for its next request. stop() waits for
     // such connections to end, so in-process tests whose client keeps its connections (the
     // app's engine does) set 0: one request per connection, and a prompt stop.

@@ -8,7 +8,7 @@
 namespace tendril::service {
 
 void addSettingsEndpoints(Api& api) {
-    api.add("encryalbum", Access::Owner, [](Call& call) {
+    api.add("encryalbum", Access::Owner, Effect::Writes, [](Call& call) {
         std::string encrypt = call.field("encrypt");
         if (encrypt != "true" && encrypt != "false") return failure("参数错误");
         call.db.run("UPDATE users SET album_private = ? WHERE id = ?", encrypt == "true" ? 1 : 0,
@@ -16,7 +16,7 @@ void addSettingsEndpoints(Api& api) {
         return success();
     });
 
-    api.add("setphotoquality", Access::Owner, [](Call& call) {
+    api.add("setphotoquality", Access::Owner, Effect::Writes, [](Call& call) {
         std::string quality = call.field("quality");
         if (quality != "0" && quality != "1" && quality != "2" && quality != "3") return failure("参数错误");
         if (call.db.run("UPDATE babies SET quality = ? WHERE userid = ?", quality, call.viewer) == 0)
@@ -24,7 +24,7 @@ void addSettingsEndpoints(Api& api) {
         return success();
     });
 
-    api.add("getnoticehtml", Access::Owner, [](Call& call) {
+    api.add("getnoticehtml", Access::Owner, Effect::Reads, [](Call& call) {
         JsonValue reply = success();
         reply.set(
             "noticeresult",
@@ -36,7 +36,7 @@ void addSettingsEndpoints(Api& api) {
     });
 
     api.add(
-        "feedback", Access::Owner,
+        "feedback", Access::Owner, Effect::Writes,
         [](Call& call) {
             std::string content = call.field("content");
             if (trimmed(content).empty()) return failure("内容不能为空，请输入");
@@ -56,7 +56,7 @@ void addSettingsEndpoints(Api& api) {
         "authorUid");
 
     api.add(
-        "getfeedbacklist", Access::Owner,
+        "getfeedbacklist", Access::Owner, Effect::Reads,
         [](Call& call) {
             JsonValue posts = JsonValue::array();
             Statement& rows = call.db.query(

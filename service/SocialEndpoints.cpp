@@ -33,7 +33,7 @@ JsonValue personItem(Call& call, std::int64_t userid) {
     item.set("username", text(user ? user->username : std::string()));
     item.set("babyname", text(baby ? baby->nickname : std::string()));
     item.set("gender", text(baby ? baby->gender : std::string()));
-    item.set("avatar", text(avatarUrl(call.context, userid)));
+    item.set("avatar", text(avatarUrl(call.context, call.db, userid)));
     return item;
 }
 
@@ -55,7 +55,7 @@ JsonValue peopleList(Call& call, const std::string& countSql, const std::string&
 } // namespace
 
 void addSocialEndpoints(Api& api) {
-    api.add("attentionuser", Access::Owner, [](Call& call) {
+    api.add("attentionuser", Access::Owner, Effect::Writes, [](Call& call) {
         auto target = call.number("attentUid").value_or(0);
         auto operate = call.number("operate").value_or(0);
         if (target == call.viewer) return failure("不能关注自己");
@@ -63,7 +63,7 @@ void addSocialEndpoints(Api& api) {
         if (operate == 1) {
             if (call.db.run("INSERT OR IGNORE INTO follows(userid, attentuid, created) VALUES(?, ?, ?)",
                             call.viewer, target, call.context.nowText()) > 0)
-                addNotice(call.context, target, newFanNotice, call.viewer, 0);
+                addNotice(call.db, target, newFanNotice, call.viewer, 0);
             return success();
         }
         if (operate == -1) {
@@ -73,7 +73,7 @@ void addSocialEndpoints(Api& api) {
         return failure("参数错误");
     });
 
-    api.add("isattentionuser", Access::Owner, [](Call& call) {
+    api.add("isattentionuser", Access::Owner, Effect::Reads, [](Call& call) {
         std::string answer;
         for (std::int64_t id : idList(call.field("attentUids"), 1000)) {
             if (!follows(call.db, call.viewer, id)) continue;
@@ -85,20 +85,20 @@ void addSocialEndpoints(Api& api) {
         return reply;
     });
 
-    api.add("getattentionlist", Access::Owner, [](Call& call) {
+    api.add("getattentionlist", Access::Owner, Effect::Reads, [](Call& call) {
         return peopleList(call, "SELECT COUNT(*) FROM follows WHERE userid = ?",
                           "SELECT attentuid FROM follows WHERE userid = ? ORDER BY created DESC, attentuid "
                           "LIMIT ? OFFSET ?");
     });
 
-    api.add("getfanslist", Access::Owner, [](Call& call) {
+    api.add("getfanslist", Access::Owner, Effect::Reads, [](Call& call) {
         return peopleList(
             call, "SELECT COUNT(*) FROM follows WHERE attentuid = ?",
             "SELECT userid FROM follows WHERE attentuid = ? ORDER BY created DESC, userid LIMIT ? OFFSET ?");
     });
 
     // "userid" carries the other account here.
-    api.add("getuserinfo", Access::Session, [](Call& call) {
+    api.add("getuserinfo", Access::Session, Effect::Reads, [](Call& call) {
         auto userid = call.number("userid").value_or(0);
         if (!findUser(call.db, userid)) return failure("用户不存在");
         JsonValue info = personItem(call, userid);
@@ -122,7 +122,7 @@ void addSocialEndpoints(Api& api) {
 
     // The community of this service is its own members: friends are the accounts the
     // user and the other follow both ways.
-    api.add("getqartofriends", Access::Owner, [](Call& call) {
+    api.add("getqartofriends", Access::Owner, Effect::Reads, [](Call& call) {
         std::vector<std::int64_t> ids;
         Statement& rows =
             call.db.query("SELECT a.attentuid FROM follows a JOIN follows b ON b.userid = a.attentuid "
@@ -134,7 +134,7 @@ void addSocialEndpoints(Api& api) {
             JsonValue item = JsonValue::object();
             item.set("friendID", text(std::to_string(id)));
             item.set("friendname", text(findUser(call.db, id)->username));
-            item.set("photourl", text(avatarUrl(call.context, id)));
+            item.set("photourl", text(avatarUrl(call.context, call.db, id)));
             list.append(item);
         }
         JsonValue reply = success();
@@ -142,7 +142,7 @@ void addSocialEndpoints(Api& api) {
         return reply;
     });
 
-    api.add("sendinvitation", Access::Owner, [](Call& call) {
+    api.add("sendinvitation", Access::Owner, Effect::Writes, [](Call& call) {
         std::vector<std::int64_t> ids = idList(call.field("friends"), 500);
         if (ids.empty()) return failure("您还没有邀请好友");
         for (std::int64_t id : ids) {

@@ -23,13 +23,14 @@ platform::Result<void> TendrilService::start() {
     httplib::Server& server = *server_;
     int threads = std::max(2, config.threads);
     server.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
-    server.set_payload_max_length(config.maxRequestBytes);
+    // The forms' own limits are lower (Api.h); up to this a refused body is read and dropped.
+    server.set_payload_max_length(config.maxRequestBytes + config.maxFormBytes);
     server.set_keep_alive_max_count(1000);
+    server.set_keep_alive_timeout(config.keepAliveSeconds);
     // Headers and body go out in separate writes; without this every reply waits for a delayed ACK.
     server.set_tcp_nodelay(true);
-    server.set_read_timeout(30, 0);
-    server.set_write_timeout(30, 0);
-    server.set_keep_alive_timeout(config.keepAliveSeconds);
+    server.set_read_timeout(config.readTimeoutSeconds, 0);
+    server.set_write_timeout(config.writeTimeoutSeconds, 0);
     server.set_logger([](const httplib::Request& request, const httplib::Response& response) {
         platform::log(platform::LogLevel::Debug, request.method, " ", request.path, " ", response.status);
     });
@@ -68,10 +69,11 @@ platform::Result<void> TendrilService::start() {
 }
 
 void setNoticeBanner(ServiceContext& context, const std::string& html, int height) {
-    std::lock_guard lock(context.mutex);
-    context.db.run("INSERT OR REPLACE INTO settings(key, value) VALUES('notice_html', ?)", html);
-    context.db.run("INSERT OR REPLACE INTO settings(key, value) VALUES('notice_height', ?)",
-                   std::to_string(height));
+    auto db = context.database.lease();
+    Transaction transaction(*db);
+    db->run("INSERT OR REPLACE INTO settings(key, value) VALUES('notice_html', ?)", html);
+    db->run("INSERT OR REPLACE INTO settings(key, value) VALUES('notice_height', ?)", std::to_string(height));
+    transaction.commit();
 }
 
 void TendrilService::stop() {

@@ -30,6 +30,7 @@ public:
     // The port actually bound (useful with port 0).
     int port() const { return port_; }
     ServiceContext& context() { return *context_; }
+    const ServiceContext& context() const { return *context_; }
 
 private:
     std::unique_ptr<ServiceContext> context_;

@@ -3,7 +3,54 @@
 #include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/Encoding.h"
 
+#include <cstdint>
+
 namespace tendril::service {
+
+bool isUtf8(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        auto byte = static_cast<unsigned char>(text[i]);
+        if (byte < 0x80) {
+            ++i;
+            continue;
+        }
+        std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 0;
+        if (length == 0 || byte > 0xF4 || i + length > text.size()) return false;
+        std::uint32_t code = byte & (0x7F >> length);
+        for (std::size_t k = 1; k < length; ++k) {
+            auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80) return false;
+            code = (code << 6) | (next & 0x3F);
+        }
+        static const std::uint32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (code < smallest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
+        i += length;
+    }
+    return true;
+}
+
+std::string cutToGbLength(std::string_view text, std::size_t maxGbBytes) {
+    std::size_t gb = 0;
+    std::size_t end = 0;
+    while (end < text.size()) {
+        auto byte = static_cast<unsigned char>(text[end]);
+        std::size_t length = byte < 0x80 ? 1 : byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : 2;
+        // GB 18030 spends one byte on ASCII, two on the common Chinese characters and four
+        // on characters outside the basic plane.
+        std::size_t cost = length == 1 ? 1 : length == 4 ? 4 : 2;
+        if (end + length > text.size() || gb + cost > maxGbBytes) break;
+        gb += cost;
+        end += length;
+    }
+    std::string cut(text.substr(0, end));
+    // The estimate above can be short for rarer characters; the encoder has the last word.
+    while (!cut.empty() && gbLength(cut).value_or(maxGbBytes + 1) > maxGbBytes) {
+        while (!cut.empty() && (static_cast<unsigned char>(cut.back()) & 0xC0) == 0x80) cut.pop_back();
+        if (!cut.empty()) cut.pop_back();
+    }
+    return cut;
+}
 
 std::optional<std::size_t> gbLength(std::string_view text) {
     auto encoded = platform::encodeText(text, platform::TextEncoding::GB18030);

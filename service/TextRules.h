@@ -10,6 +10,12 @@ namespace tendril::service {
 // Input rules the client applies too, checked again here because a request can come
 // from anywhere.
 
+// Whether the bytes are well-formed UTF-8 (no overlong forms, surrogates or values past
+// U+10FFFF).
+bool isUtf8(std::string_view text);
+// The longest prefix of a UTF-8 text that is at most `maxGbBytes` long in GB 18030 and
+// ends at a whole character.
+std::string cutToGbLength(std::string_view text, std::size_t maxGbBytes);
 // Bytes of the text in GB 18030 (a Chinese character counts 2); none when not UTF-8.
 std::optional<std::size_t> gbLength(std::string_view text);
 // Without leading and trailing spaces, tabs and line breaks.

@@ -57,17 +57,17 @@ void addFileRoutes(httplib::Server& server, ServiceContext& context) {
     });
 
     if (context.config.exposeVerifyCodes) {
-        server.Get(
-            "/dev/verifycode", [&context](const httplib::Request& request, httplib::Response& response) {
-                std::lock_guard lock(context.mutex);
-                auto found = context.developmentCodes.find(request.get_param_value("mobile"));
-                JsonValue reply = found == context.developmentCodes.end() ? failure("没有验证码") : success();
-                if (found != context.developmentCodes.end()) {
-                    reply.set("mobile", text(found->first));
-                    reply.set("verifycode", text(found->second));
-                }
-                response.set_content(replyText(reply), "application/json; charset=utf-8");
-            });
+        server.Get("/dev/verifycode",
+                   [&context](const httplib::Request& request, httplib::Response& response) {
+                       std::string mobile = request.get_param_value("mobile");
+                       auto code = context.developmentCodes.find(mobile);
+                       JsonValue reply = code ? success() : failure("没有验证码");
+                       if (code) {
+                           reply.set("mobile", text(mobile));
+                           reply.set("verifycode", text(*code));
+                       }
+                       response.set_content(replyText(reply), "application/json; charset=utf-8");
+                   });
     }
 }
 

@@ -150,7 +150,7 @@ TEST_F(QQSignInTest, GoingBackAsksFirstAndATokenTheServiceNoLongerKnowsSignsNoth
     ASSERT_NE(ui_.completion(), nullptr);
 
     // The QQ authorisation runs out while the user picks a name.
-    service_.context().db.run("UPDATE qq_tokens SET expires = 0");
+    service_.context().database.lease()->run("UPDATE qq_tokens SET expires = 0");
     completion().tfUserName().setText("qq_late_01");
     confirm();
     ui_.expectAlert("QQ授权已失效，请重新登录");

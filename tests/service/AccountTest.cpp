@@ -78,9 +78,13 @@ TEST_F(AccountTest, WrongPasswordsLockTheAccountForAWhile) {
         JsonValue reply = call("login", {{"username", "alice_01"}, {"password", "wrong-one"}});
         EXPECT_EQ(reply["message"].textOr(""), "用户名或密码错误");
     }
+    // Even the right password is refused now, in the words a wrong one or an unknown name
+    // gets, so the answer does not tell whether the account exists.
     JsonValue locked = call("login", {{"username", "alice_01"}, {"password", "secret99"}});
     EXPECT_EQ(locked["code"].intValue(), 0);
-    EXPECT_EQ(locked["message"].textOr(""), "密码错误次数太多，请稍后再试");
+    EXPECT_EQ(locked["message"].textOr(""), "用户名或密码错误");
+    JsonValue unknown = call("login", {{"username", "nobody_01"}, {"password", "secret99"}});
+    EXPECT_EQ(unknown["message"].textOr(""), locked["message"].textOr("-"));
 }
 
 TEST_F(AccountTest, ParallelWrongPasswordsAreAllCounted) {

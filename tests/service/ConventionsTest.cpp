@@ -39,12 +39,22 @@ TEST_F(ConventionsTest, SessionMustMatchTheUser) {
 
 TEST_F(ConventionsTest, RepliesAreGzippedWhenAccepted) {
     Account alice = registerAccount("alice_01");
-    publish(alice);
+    // A small reply goes out plain: the gzip wrapper would cost about what it saves.
     httplib::Headers headers{{"Accept-Encoding", "gzip, deflate"}};
-    httplib::Params params{{"appid", "tendril-ios"}, {"token", "5f1c0e7a9b3d4e21"}, {"sid", alice.sid},
-                           {"userid", alice.userid}, {"pageoffset", "1"},           {"hitperpage", "20"}};
     httplib::Client raw("127.0.0.1", port());
     raw.set_decompress(false);
+    httplib::Params small{{"appid", "tendril-ios"},
+                          {"token", "5f1c0e7a9b3d4e21"},
+                          {"sid", alice.sid},
+                          {"userid", alice.userid}};
+    auto plainSmall = raw.Post("/api/getblessnewcount", headers, small);
+    ASSERT_TRUE(plainSmall);
+    EXPECT_TRUE(plainSmall->get_header_value("Content-Encoding").empty());
+    EXPECT_EQ(parse(plainSmall->body)["code"].intValue(), 1);
+
+    for (int i = 0; i < 3; ++i) publish(alice);
+    httplib::Params params{{"appid", "tendril-ios"}, {"token", "5f1c0e7a9b3d4e21"}, {"sid", alice.sid},
+                           {"userid", alice.userid}, {"pageoffset", "1"},           {"hitperpage", "20"}};
     auto result = raw.Post("/api/getphotolist", headers, params);
     ASSERT_TRUE(result);
     EXPECT_EQ(result->get_header_value("Content-Encoding"), "gzip");
@@ -62,7 +72,7 @@ TEST_F(ConventionsTest, RepliesAreGzippedWhenAccepted) {
     EXPECT_EQ(inflate(&stream, Z_FINISH), Z_STREAM_END);
     inflated.resize(stream.total_out);
     inflateEnd(&stream);
-    EXPECT_EQ(parse(inflated)["total"].intValue(), 1);
+    EXPECT_EQ(parse(inflated)["total"].intValue(), 3);
 
     // Without the header the same call answers plain JSON.
     auto plain = raw.Post("/api/getphotolist", params);

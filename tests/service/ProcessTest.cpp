@@ -42,7 +42,8 @@ public:
         argv.push_back(nullptr);
         EXPECT_EQ(posix_spawn(&pid_, argv[0], nullptr, nullptr, argv.data(), environ), 0);
         httplib::Client probe("127.0.0.1", port);
-        for (int i = 0; i < 300 && !probe.Get("/download"); ++i)
+        // Seeding paints pictures and hashes passwords: slow in the sanitizer builds.
+        for (int i = 0; i < 1200 && !probe.Get("/download"); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     // Sends the signal and answers the exit status (-1 when it did not exit normally).

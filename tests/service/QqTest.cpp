@@ -87,7 +87,9 @@ protected:
                                   {"avatar", qq.figureurl}});
     }
 
-    std::int64_t accounts() { return context().db.scalar("SELECT COUNT(*) FROM users").value_or(-1); }
+    std::int64_t accounts() {
+        return context().database.lease()->scalar("SELECT COUNT(*) FROM users").value_or(-1);
+    }
 };
 
 TEST_F(QqTest, AnUnboundIdentityIsToldSoAndRegistersItsOwnAccount) {
@@ -140,7 +142,7 @@ TEST_F(QqTest, AnIdentityBoundToAnExistingAccountSignsInToIt) {
 
 TEST_F(QqTest, AnExpiredTokenNoLongerSignsIn) {
     Authorised qq = authorise();
-    context().db.run("UPDATE qq_tokens SET expires = 0");
+    context().database.lease()->run("UPDATE qq_tokens SET expires = 0");
     JsonValue reply = loginByQq(qq);
     EXPECT_EQ(reply["code"].intValue(), 0);
     EXPECT_EQ(reply["message"].textOr(""), "QQ授权已失效，请重新登录");
@@ -191,7 +193,7 @@ TEST_F(QqOnAllAddressesTest, TheAuthorisePageIsRefused) {
         EXPECT_EQ(status, 403) << step;
         EXPECT_TRUE(location.empty());
     }
-    EXPECT_EQ(context().db.scalar("SELECT COUNT(*) FROM qq_tokens").value_or(-1), 0);
+    EXPECT_EQ(context().database.lease()->scalar("SELECT COUNT(*) FROM qq_tokens").value_or(-1), 0);
 }
 
 } // namespace

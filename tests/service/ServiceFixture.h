@@ -47,6 +47,8 @@ protected:
         client_ = std::make_unique<httplib::Client>("127.0.0.1", service_->port());
         client_->set_keep_alive(true);
         client_->set_tcp_nodelay(true);
+        // A call that hangs fails the test instead of holding the whole run.
+        client_->set_read_timeout(20, 0);
     }
     void stop() {
         client_.reset();
@@ -58,6 +60,7 @@ protected:
     }
 
     ServiceContext& context() { return service_->context(); }
+    const TendrilService& service() const { return *service_; }
     httplib::Client& client() { return *client_; }
     int port() const { return service_->port(); }
     std::string base() const { return "http://127.0.0.1:" + std::to_string(service_->port()); }
@@ -103,6 +106,25 @@ protected:
             return {};
         }
         return parse(result->body);
+    }
+
+    // The QQ emulator's token and open id for the QQ user `qquser` with `nickname`.
+    std::pair<std::string, std::string> qqIdentity(const std::string& qquser, const std::string& nickname) {
+        std::string path =
+            "/qq/oauth2.0/authorize?response_type=token&client_id=" + context().config.qqAppid +
+            "&redirect_uri=" + context().config.qqRedirectUri +
+            "&qquser=" + httplib::detail::encode_query_param(qquser) +
+            "&nickname=" + httplib::detail::encode_query_param(nickname) + "&confirm=1";
+        // confirm=1 is where the emulator's first page goes on to by itself.
+        auto page = client().Get(path.c_str());
+        if (!page || page->status != 302) return {};
+        std::string location = page->get_header_value("Location");
+        std::string token = location.substr(location.find("access_token=") + 13);
+        token = token.substr(0, token.find('&'));
+        auto me = client().Get(("/qq/oauth2.0/me?access_token=" + token).c_str());
+        if (!me || me->body.size() < 14) return {};
+        std::string openid = parse(me->body.substr(10, me->body.size() - 13))["openid"].textOr("");
+        return {token, openid};
     }
 
     Account registerAccount(const std::string& username, bool withBaby = true) {

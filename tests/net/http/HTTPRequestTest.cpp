@@ -395,15 +395,21 @@ TEST_F(HTTPRequestTest, ClearDelegatesAndCancelLeavesNoLateCallback) {
 }
 
 TEST_F(HTTPRequestTest, AtMostFourRequestsRunAtOnce) {
-    std::atomic<int> inside{0};
-    std::atomic<int> most{0};
-    server_.route("*", "/busy", [&inside, &most](const RecordedRequest&, httplib::Response& reply) {
-        int now = ++inside;
-        int seen = most.load();
-        while (now > seen && !most.compare_exchange_weak(seen, now)) {
+    // On the heap, held by the route: the server's threads touch them last, and the only
+    // thing ordering that before the test's end is the reply on the socket, which
+    // ThreadSanitizer cannot see; on this frame's stack it would report the next frame.
+    struct Counts {
+        std::atomic<int> inside{0};
+        std::atomic<int> most{0};
+    };
+    auto counts = std::make_shared<Counts>();
+    server_.route("*", "/busy", [counts](const RecordedRequest&, httplib::Response& reply) {
+        int now = ++counts->inside;
+        int seen = counts->most.load();
+        while (now > seen && !counts->most.compare_exchange_weak(seen, now)) {
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(60));
-        --inside;
+        --counts->inside;
         reply.set_content("ok", "text/plain");
     });
     std::vector<std::shared_ptr<HTTPRequest>> requests;
@@ -415,7 +421,7 @@ TEST_F(HTTPRequestTest, AtMostFourRequestsRunAtOnce) {
         requests.push_back(request);
     }
     ASSERT_TRUE(spinUntil([&] { return finished == 10; }, 10));
-    EXPECT_EQ(most.load(), 4);
+    EXPECT_EQ(counts->most.load(), 4);
     EXPECT_LE(HTTPRequestQueue::shared().highestRunningCount(), 4u);
 }
 
