@@ -42,7 +42,10 @@ protected:
                                        .field("username", userName)
                                        .field("password", "tendril123")
                                        .startSynchronous();
-        ASSERT_TRUE(reply.succeeded()) << userName;
+        ASSERT_TRUE(reply.succeeded())
+            << userName << ": code " << reply.code() << ", HTTP " << reply.statusCode << ", "
+            << reply.failureMessage() << " "
+            << (reply.transportError ? reply.transportError->localizedDescription : "");
         LoginState login;
         login.setSid(reply.reply["sid"].text());
         login.setUserid(reply.reply["userid"].text());
