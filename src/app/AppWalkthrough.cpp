@@ -2,6 +2,7 @@
 
 #include "account/screens/LoginViewController.h"
 #include "app/TendrilAppDelegate.h"
+#include "app/walkthrough/BrowseTour.h"
 #include "app/walkthrough/QqTour.h"
 #include "app/walkthrough/Tour.h"
 #include "platform/shell/Walkthrough.h"
@@ -62,6 +63,7 @@ int runWalkthrough(TendrilAppDelegate& app, const std::filesystem::path& folder)
     if (tourWayIn(tour)) {
         // Each subsystem's tour photographs its screens from the tab shell and returns to it.
         tourQq(tour);
+        tourBrowse(tour);
     } else {
         tour.fail("not signed in as the demo parent (is the local service running?); the tabs' screens are "
                   "not photographed");

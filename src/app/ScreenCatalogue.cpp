@@ -2,6 +2,7 @@
 
 #include "account/screens/AccountScreens.h"
 #include "app/TendrilViewController.h"
+#include "browse/screens/BrowseScreens.h"
 #include "calendar/screens/CalendarScreens.h"
 #include "shared/routes/AppRoutes.h"
 
@@ -11,6 +12,7 @@ void registerAllScreens(ScreenRegistry& registry) {
     registry.add<RootTabsRoute>(
         [](const RootTabsRoute&) { return std::make_shared<TendrilViewController>(); });
     registerAccountScreens(registry);
+    registerBrowseScreens(registry);
     registerCalendarScreens(registry);
 }
 

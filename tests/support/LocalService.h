@@ -53,7 +53,10 @@ private:
         config.hashStrength = service::HashStrength::Minimal;
         config.exposeVerifyCodes = true;
         config.verifyCodeInterval = 0;
-        config.keepAliveSeconds = 0;
+        // The server waits this long for a request on a connection, the first one included: with
+        // 0 a request that reaches a busy machine a few milliseconds after its connection is
+        // dropped unanswered ("empty reply").
+        config.keepAliveSeconds = 1;
         return config;
     }
 

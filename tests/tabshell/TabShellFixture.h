@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <mutex>
 #include <string>
 
@@ -47,6 +48,10 @@ protected:
                       });
         server_.start();
         auto& bundle = platform::Bundle::main();
+        // The tab roots draw from the empty local store; any other call they make reaches
+        // this server, which does not know it.
+        setenv("TENDRIL_OFFLINE", "1", 1);
+        bundle.setString("SERVICE", server_.url(""));
         bundle.setString("URL_GETBLESSNEWCOUNT", server_.url("/api/getblessnewcount"));
         bundle.setString("URL_UPDATEBLESSNEWFLAG", server_.url("/api/updateblessnewflag"));
         bundle.setString("CACHE_OPERATION", "false");
@@ -54,6 +59,7 @@ protected:
     void TearDown() override {
         platform::WorkerPool::shared().waitIdle();
         server_.stop();
+        unsetenv("TENDRIL_OFFLINE");
         platform::UserDefaults::resetStandard();
     }
 

@@ -34,8 +34,12 @@ std::size_t pictureCount(View& bar) {
 }
 
 std::string titleOf(ViewController& screen) {
-    auto* label = dynamic_cast<Label*>(screen.navigationItem().titleView().get());
-    return label ? label->text() : "";
+    View* title = screen.navigationItem().titleView().get();
+    if (auto* label = dynamic_cast<Label*>(title)) return label->text();
+    // The feed's title is its switch, whose first side names the tab.
+    if (title && !title->subviews().empty())
+        if (auto* side = dynamic_cast<Button*>(title->subviews().front().get())) return side->currentTitle();
+    return "";
 }
 
 TEST_F(TabShellTest, BuildsTheBarAndTheFiveStacks) {
