@@ -10,7 +10,6 @@
 #include "platform/graphics/ImageDrawing.h"
 
 #include <cstdio>
-#include <fstream>
 
 namespace tendril {
 
@@ -19,29 +18,6 @@ namespace files = platform::files;
 namespace {
 
 constexpr double thumbnailSide = 120;
-
-platform::Result<void> writePlain(const std::filesystem::path& path, std::string_view bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
-        return platform::Error{"cannot write " + path.string()};
-    }
-    return {};
-}
-
-// Length of a space separator or tab at `at`, or 0.
-std::size_t blankAt(std::string_view text, std::size_t at) {
-    static constexpr std::string_view blanks[] = {" ",      "\t",     "\u00A0", "\u1680", "\u2000", "\u2001",
-                                                  "\u2002", "\u2003", "\u2004", "\u2005", "\u2006", "\u2007",
-                                                  "\u2008", "\u2009", "\u200A", "\u202F", "\u205F", "\u3000"};
-    for (std::string_view blank : blanks) {
-        if (text.substr(at, blank.size()) == blank) {
-            return blank.size();
-        }
-    }
-    return 0;
-}
 
 std::string printedFloat(double value) {
     char text[64];
@@ -74,37 +50,15 @@ platform::Result<void> LocalAlbum::writePhoto(std::string_view fileName, const p
     if (!thumbnail) {
         return thumbnail.error();
     }
-    if (auto written = writePlain(directory() / *safeName, full.value()); !written) {
+    // Written whole or not at all, so a photo interrupted here never shows half a picture.
+    if (auto written = files::writeAtomically(directory() / *safeName, full.value()); !written) {
         return written;
     }
-    return writePlain(directory() / thumbnailName(*safeName), thumbnail.value());
+    return files::writeAtomically(directory() / thumbnailName(*safeName), thumbnail.value());
 }
 
 std::string trimmedDescription(std::string_view desc) {
-    std::size_t start = 0;
-    while (start < desc.size()) {
-        const std::size_t blank = blankAt(desc, start);
-        if (blank == 0) {
-            break;
-        }
-        start += blank;
-    }
-    std::size_t end = desc.size();
-    while (end > start) {
-        std::size_t found = 0;
-        // Blanks are at most 3 bytes long in UTF-8.
-        for (std::size_t length = 1; length <= 3 && length <= end - start; ++length) {
-            if (blankAt(desc, end - length) == length) {
-                found = length;
-                break;
-            }
-        }
-        if (found == 0) {
-            break;
-        }
-        end -= found;
-    }
-    return std::string(desc.substr(start, end - start));
+    return common::trimmed(desc, common::TrimSet::SpacesAndTabs);
 }
 
 PhotoInfo pendingPhotoInfo(std::string_view fileName, const PhotoDraft& draft, std::string_view flag) {
