@@ -52,6 +52,7 @@ public:
     platform::ImageView& imageview() { return *imageview_; }
     UIPlaceHolderTextView& senddesc() { return *senddesc_; }
     platform::Label& labelWords() { return *labelWords_; }
+    platform::Button& deleteButton() { return *deleteButton_; }
     platform::TextField& takeplace() { return *takeplace_; }
     platform::Button& btnShootDate() { return *btnShootDate_; }
     platform::View& dateView() { return *dateView_; }

@@ -84,7 +84,7 @@ void ShareViewController::takePhoto(int tag) {
         presentPicker(ImagePickerSource::Camera);
         return;
     }
-    auto alert = std::make_shared<AlertView>("", "没有可用的相机，请从相册中选择照片", nullptr, "确定");
+    auto alert = std::make_shared<AlertView>("", "这台设备没有相机\n请从相册中选择照片", nullptr, "确定");
     std::weak_ptr<ViewController> weak = weak_from_this();
     alert->onDismiss = [weak](int) {
         if (auto self = weak.lock())
@@ -108,8 +108,9 @@ void ShareViewController::imagePickerControllerDidCancel(ImagePickerController&)
 }
 
 void ShareViewController::imagePickerControllerDidFailToOpen(ImagePickerController&, const Error& error) {
-    showMessageAlert(error.message == pictureTooLargeMessage ? "这张照片太大了，无法打开，请换一张"
-                                                             : "无法打开这张照片，它可能已损坏或不是图片");
+    showMessageAlert(error.message == pictureTooLargeMessage
+                         ? "这张照片太大了，无法打开\n请换一张照片"
+                         : "无法打开这张照片\n它可能已损坏，或者不是图片");
 }
 
 void ShareViewController::imagePickerControllerDidFinishPicking(ImagePickerController& picker,

@@ -36,6 +36,14 @@ void UIPlaceHolderTextView::setText(std::string text) {
     textChanged();
 }
 
+void UIPlaceHolderTextView::touchesBegan(const Touch& touch) {
+    if (!isEditable()) TextView::touchesBegan(touch);
+}
+
+void UIPlaceHolderTextView::touchesEnded(const Touch& touch) {
+    if (!isEditable() || !isFirstResponder()) TextView::touchesEnded(touch);
+}
+
 void UIPlaceHolderTextView::makeLabel() {
     if (placeHolderLabel_) {
         placeHolderLabel_->setFont(font());

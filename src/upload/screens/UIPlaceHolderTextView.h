@@ -30,6 +30,11 @@ public:
     // Text set by code posts no change notification; the hint follows it here.
     void setText(std::string text);
 
+    // A touch in an editable view is the view's own: it must not travel on to a control
+    // behind it (a background that closes the keyboard when tapped).
+    void touchesBegan(const platform::Touch& touch) override;
+    void touchesEnded(const platform::Touch& touch) override;
+
 private:
     void textChanged();
     void makeLabel();
