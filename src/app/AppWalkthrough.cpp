@@ -4,6 +4,7 @@
 #include "app/TendrilAppDelegate.h"
 #include "app/walkthrough/QqTour.h"
 #include "app/walkthrough/Tour.h"
+#include "app/walkthrough/UploadTour.h"
 #include "platform/shell/Walkthrough.h"
 #include "platform/ui/ScrollView.h"
 #include "shared/routes/CalendarRoutes.h"
@@ -62,6 +63,7 @@ int runWalkthrough(TendrilAppDelegate& app, const std::filesystem::path& folder)
     if (tourWayIn(tour)) {
         // Each subsystem's tour photographs its screens from the tab shell and returns to it.
         tourQq(tour);
+        tourUpload(tour);
     } else {
         tour.fail("not signed in as the demo parent (is the local service running?); the tabs' screens are "
                   "not photographed");

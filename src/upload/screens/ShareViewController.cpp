@@ -36,7 +36,7 @@ std::shared_ptr<Button> intakeCard(Rect frame, const std::string& artwork, int t
 
 } // namespace
 
-ShareViewController::ShareViewController() : library_(PhotoLibrary::open()) { setTitle("拍照"); }
+ShareViewController::ShareViewController() { setTitle("拍照"); }
 
 void ShareViewController::loadView() {
     auto root = std::make_shared<View>(Rect{0, 0, 320, 416});
@@ -94,6 +94,8 @@ void ShareViewController::takePhoto(int tag) {
 }
 
 void ShareViewController::presentPicker(ImagePickerSource source) {
+    // The library as it is now: its folder may change while the app runs.
+    library_ = PhotoLibrary::open();
     auto picker = std::make_shared<ImagePickerController>(library_);
     picker->setDelegate(this);
     picker->setSourceType(source);

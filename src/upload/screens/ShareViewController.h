@@ -38,7 +38,7 @@ private:
                                             const platform::Error& error) override;
     void showPhoto(const platform::ImageRef& picture);
 
-    platform::PhotoLibrary library_;
+    platform::PhotoLibrary library_{platform::PhotoLibrary::defaultFolder()};
     std::string shoottime_;
     bool cameraPicker_ = false;
 };
