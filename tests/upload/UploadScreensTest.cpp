@@ -351,12 +351,14 @@ TEST_F(UploadScreensTest, TheBusyIndicatorIsOnScreenWhileTheUploadRuns) {
     // While the request waits for its answer, the main thread, blocked in the upload, is
     // asked what the window shows.
     std::optional<std::string> shownText;
+    std::optional<bool> touchesTaken;
     testing::LoopbackServer slow;
-    slow.route("POST", "/upload", [&shownText](const testing::RecordedRequest&, httplib::Response& reply) {
-        RunLoop::main().post([&shownText] {
+    slow.route("POST", "/upload", [&](const testing::RecordedRequest&, httplib::Response& reply) {
+        RunLoop::main().post([&] {
             auto indicator = TDActivityIndicator::existingIndicator();
             if (indicator && indicator->window() && indicator->subMessageLabel())
                 shownText = indicator->subMessageLabel()->text();
+            touchesTaken = screen_.window().isUserInteractionEnabled();
         });
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         reply.set_content(R"({"code":0,"message":"稍后再试"})", "application/json");
@@ -368,7 +370,9 @@ TEST_F(UploadScreensTest, TheBusyIndicatorIsOnScreenWhileTheUploadRuns) {
     typeInto(describe->senddesc(), "慢慢传");
     ASSERT_TRUE(screen_.tap(*screen_.button("完成")));
     EXPECT_EQ(shownText, "正在上传");
+    EXPECT_EQ(touchesTaken, false); // no second "完成" while the first one runs
     EXPECT_EQ(TDActivityIndicator::existingIndicator(), nullptr);
+    EXPECT_TRUE(screen_.window().isUserInteractionEnabled());
     screen_.advance(0.3);
     EXPECT_EQ(screen_.alertMessage(), "稍后再试");
     slow.stop();
@@ -413,6 +417,23 @@ TEST_F(UploadScreensTest, AFailedUploadLeavesAPendingPhotoThatALaterSendPublishe
     bool found = false;
     for (const JsonValue& item : servicePhotos())
         found = found || item["desc"].textOr("") == "没有网络的时候";
+    EXPECT_TRUE(found);
+}
+
+TEST_F(UploadScreensTest, APendingPhotoCanBeSentAgainByItsRecord) {
+    service_.stop();
+    PhotoDraft draft{"等网好了再传", "公园", "2012-07-01 09:00:00", 0, 0};
+    ASSERT_FALSE(PhotoUpload(database_).publish(gradient(640, 480), 0.9, draft).succeeded());
+    ASSERT_EQ(pendingRecords().size(), 1u);
+    service_.start();
+    const UploadReply reply = PhotoUpload(database_).resendPending(pendingRecords().front());
+    ASSERT_TRUE(reply.succeeded()) << reply.message();
+    EXPECT_TRUE(pendingRecords().empty());
+    EXPECT_TRUE(albumFiles().empty());
+    bool found = false;
+    for (const JsonValue& item : servicePhotos())
+        found =
+            found || (item["desc"].textOr("") == "等网好了再传" && item["shootplace"].textOr("") == "公园");
     EXPECT_TRUE(found);
 }
 

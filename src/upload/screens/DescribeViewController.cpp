@@ -14,6 +14,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Window.h"
 #include "shared/AppDelegate.h"
 #include "shared/FailureAlert.h"
 #include "shared/FormControls.h"
@@ -319,6 +320,9 @@ void DescribeViewController::doSave() {
         return;
     }
     viewPressed();
+    // The window keeps reading events while the call blocks: no second "完成" meanwhile.
+    // The indicator's hide lets touches in again.
+    if (auto window = Window::keyWindow()) window->setUserInteractionEnabled(false);
     TDActivityIndicator::currentIndicator()->displayActivity("正在上传");
     if (editPhotoInfo_ && editPhotoInfo_->uploadflg.value_or("") != "0") {
         updatePhoto(desc);
