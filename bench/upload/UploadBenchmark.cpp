@@ -81,8 +81,10 @@ struct Setting {
         const std::string base = "http://127.0.0.1:" + std::to_string(service->port());
         Bundle::main().setString("SERVICE", base);
         httplib::Client client("127.0.0.1", service->port());
-        httplib::Params params{{"appid", config.appid},        {"token", config.token},
-                               {"username", "benchmark"},      {"password", "secret99"},
+        httplib::Params params{{"appid", config.appid},
+                               {"token", config.token},
+                               {"username", "benchmark"},
+                               {"password", "secret99"},
                                {"email", "bench@example.com"}};
         JsonValue reply = JsonParser().objectWithString(client.Post("/api/register", params)->body);
         LoginState login;
@@ -170,7 +172,8 @@ void BM_EffectSwitch(benchmark::State& state) {
         render->doRender(tag);
         render->doRender(0);
     }
-    state.SetLabel(std::to_string(taken.picture->pixelWidth()) + "x" + std::to_string(taken.picture->pixelHeight()));
+    state.SetLabel(std::to_string(taken.picture->pixelWidth()) + "x" +
+                   std::to_string(taken.picture->pixelHeight()));
 }
 BENCHMARK(BM_EffectSwitch)->DenseRange(1, 4)->Unit(benchmark::kMillisecond);
 
@@ -206,10 +209,13 @@ BENCHMARK(BM_Publish1_AlbumWrite)->Unit(benchmark::kMillisecond);
 // Publish stage 2: the multipart body.
 void BM_Publish2_MultipartBody(benchmark::State& state) {
     const Bytes jpeg = encodeJpeg(photo640(), 1.0).value();
-    PostDictionary fields{{"appid", FormValue::text("a")},    {"token", FormValue::text("t")},
-                          {"desc", FormValue::text("宝宝")},   {"shoottime", FormValue::text("2012-05-03")},
+    PostDictionary fields{{"appid", FormValue::text("a")},
+                          {"token", FormValue::text("t")},
+                          {"desc", FormValue::text("宝宝")},
+                          {"shoottime", FormValue::text("2012-05-03")},
                           {"photo", FormValue::jpeg(jpeg)}};
-    for (auto _ : state) benchmark::DoNotOptimize(generateFormDataFromPostDictionary(fields, chooseBoundary(fields)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(generateFormDataFromPostDictionary(fields, chooseBoundary(fields)));
     state.counters["body_KB"] = static_cast<double>(jpeg.size()) / 1e3;
 }
 BENCHMARK(BM_Publish2_MultipartBody)->Unit(benchmark::kMillisecond);
@@ -228,7 +234,8 @@ void BM_Publish_Total_640(benchmark::State& state) {
     StoreStack stack(AppHome::current().documents() / "Tendril.sqlite");
     Database database(stack);
     for (auto _ : state) {
-        if (!PhotoUpload(database).publish(photo640(), 1.0, draft()).succeeded()) state.SkipWithError("publish failed");
+        if (!PhotoUpload(database).publish(photo640(), 1.0, draft()).succeeded())
+            state.SkipWithError("publish failed");
     }
 }
 BENCHMARK(BM_Publish_Total_640)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -239,11 +246,14 @@ void BM_HostileProgressiveJpeg_20000Scans(benchmark::State& state) {
     DecodeOptions options;
     options.maxJpegScans = static_cast<int>(state.range(0));
     for (auto _ : state) {
-        if (decodeImage(hostile, options).ok()) state.SkipWithError("decoded");
+        const bool decoded = decodeImage(hostile, options).ok();
+        if (decoded && options.maxJpegScans < 20000) state.SkipWithError("decoded past the scan limit");
     }
     state.counters["file_KB"] = static_cast<double>(hostile.size()) / 1e3;
 }
 BENCHMARK(BM_HostileProgressiveJpeg_20000Scans)->Arg(100)->Unit(benchmark::kMillisecond);
+// For comparison, the same file with the limit out of the way (what it cost before it).
+BENCHMARK(BM_HostileProgressiveJpeg_20000Scans)->Arg(20001)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

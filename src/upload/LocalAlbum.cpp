@@ -74,13 +74,15 @@ PhotoInfo pendingPhotoInfo(std::string_view fileName, const PhotoDraft& draft, s
     info.desc = trimmedDescription(draft.desc);
     info.shootplace = draft.shootplace;
     info.shoottime = draft.shoottime;
-    info.viewnum = "0";
-    info.likenum = "0";
-    info.blessnum = "0";
+    // Constructed in place: assigning a literal to the optional text trips GCC 12's
+    // -Wrestrict false alarm at -O3.
+    info.viewnum.emplace("0");
+    info.likenum.emplace("0");
+    info.blessnum.emplace("0");
     info.size_width = printedFloat(draft.width);
     info.size_height = printedFloat(draft.height);
     info.updatedate = platform::DateFormatter("yyyy-MM-dd HH:mm:ss").format(platform::Date::now());
-    info.source = "1";
+    info.source.emplace("1");
     info.uploadflg = std::string(flag);
     return info;
 }

@@ -220,8 +220,11 @@ TEST_F(DatabaseTest, PhotoListPagesNewestFirstForTheBabyTheUserOrEveryone) {
 }
 
 TEST_F(DatabaseTest, FeedPagesFollowRownumAndCarryTheirTotal) {
-    for (int row = 25; row >= 1; --row)
-        database->updateAttenPhotoInfo(feedPhoto("f" + std::to_string(row), row, "0"));
+    for (int row = 25; row >= 1; --row) {
+        std::string id = "f"; // appended, not `"f" + text`: GCC 12's -Wrestrict false alarm at -O3
+        id += std::to_string(row);
+        database->updateAttenPhotoInfo(feedPhoto(id, row, "0"));
+    }
     database->updateAttenPhotoInfo(feedPhoto("s1", 1, "1"));
     auto first = database->selectAttenPhotoInfoList(1, "0");
     ASSERT_EQ(first.size(), 20u);

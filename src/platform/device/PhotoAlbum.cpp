@@ -26,7 +26,14 @@ Result<std::filesystem::path> PhotoAlbum::save(const Image& image) const {
     if (!jpeg) return jpeg.error();
     std::string stem = "IMG_" + DateFormatter("yyyyMMdd_HHmmss").format(Date::now());
     for (int attempt = 0; attempt < 1000; ++attempt) {
-        auto path = folder_ / (stem + (attempt == 0 ? "" : "_" + std::to_string(attempt)) + ".jpg");
+        // Appended piece by piece: GCC 12's -Wrestrict misreads `"_" + std::to_string(n)` at -O3.
+        std::string name = stem;
+        if (attempt != 0) {
+            name += '_';
+            name += std::to_string(attempt);
+        }
+        name += ".jpg";
+        auto path = folder_ / name;
         // Claim the name first (O_EXCL), so two saves in one second never share a file.
         int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
         if (fd < 0) {

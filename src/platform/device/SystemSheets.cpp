@@ -171,7 +171,11 @@ void SystemSheets::record(const SheetRequest& request, SheetResult result) {
                        kindName(request.kind) + " " + resultName(result);
     if (request.kind == SheetKind::Message) {
         std::string to;
-        for (const auto& recipient : request.recipients) to += (to.empty() ? "" : ",") + flattened(recipient);
+        // Appended piece by piece: GCC 12's -Wrestrict misreads `"," + text` at -O3.
+        for (const auto& recipient : request.recipients) {
+            if (!to.empty()) to += ',';
+            to += flattened(recipient);
+        }
         line += " to=" + to + " body=" + flattened(request.body);
     } else {
         line += std::string(request.confirm ? " confirm" : "") + " " + flattened(request.address);

@@ -24,13 +24,14 @@ constexpr double thumbnailSide = 65;
 
 const Color selectedBorder = Color::rgb(228, 104, 99);
 
-std::shared_ptr<Button> barButton(const std::string& title, const std::string& artwork) {
+std::shared_ptr<Button> barButton(const std::string& title, const std::string& normal,
+                                  const std::string& pressed) {
     auto button = std::make_shared<Button>(Rect{0, 0, 50, 31});
     button->setTitle(title);
     button->setTitleColor(Color::white());
     button->titleLabel().setFont(Font::systemFont(13));
-    button->setBackgroundImageNamed(artwork + ".png");
-    button->setBackgroundImageNamed(artwork + "_h.png", ControlState::Highlighted);
+    button->setBackgroundImageNamed(normal);
+    button->setBackgroundImageNamed(pressed, ControlState::Highlighted);
     return button;
 }
 
@@ -57,10 +58,10 @@ void RenderViewController::loadView() {
 
 void RenderViewController::viewDidLoad() {
     setNaviTitle(*this, "照片处理");
-    auto back = barButton("返回", "btn01");
+    auto back = barButton("返回", "btn01.png", "btn01_h.png");
     back->onTap = [this] { pressBack(); };
     navigationItem().setLeftBarButtonItem(std::make_shared<BarButtonItem>(back));
-    auto save = barButton("保存", "btn02");
+    auto save = barButton("保存", "btn02.png", "btn02_h.png");
     save->setTag(saveTag);
     save->onTap = [this] { doSave(); };
     navigationItem().setRightBarButtonItem(std::make_shared<BarButtonItem>(save));
@@ -135,10 +136,17 @@ void RenderViewController::buildStrip() {
 void RenderViewController::renderThumbnailsOffTheMainThread(const ImageRef& thumbnail) {
     const float scale = static_cast<float>(screenScale());
     for (int tag = 1; tag < effectCount; ++tag) {
+        // The overlay is read here, so the workers touch nothing but pictures.
+        ImageRef mark;
+        if (tag >= 2) {
+            mark = ImageUtil::resourceImage(effectOverlayName(tag, EffectSize::Thumbnail));
+            if (!mark) continue;
+        }
         std::weak_ptr<Button> weak = buttons_[static_cast<std::size_t>(tag)];
         auto alive = alive_;
-        WorkerPool::shared().submit([weak, alive, thumbnail, tag, scale] {
-            ImageRef rendered = renderEffect(thumbnail, tag, EffectSize::Thumbnail);
+        WorkerPool::shared().submit([weak, alive, thumbnail, mark, scale] {
+            ImageRef rendered = mark ? ImageUtil::setMark(*thumbnail, *mark)
+                                     : ImageUtil::processImage(*thumbnail, enhanceColorMatrix);
             if (!rendered) return;
             ImageRef sharp = makeImage(rendered->withScale(scale));
             RunLoop::main().post([weak, alive, sharp] {

@@ -26,10 +26,11 @@ void showTabbar(bool shown) {
     if (auto* delegate = AppDelegate::shared()) delegate->showTabbar(shown);
 }
 
-std::shared_ptr<Button> intakeCard(Rect frame, const std::string& artwork, int tag) {
+std::shared_ptr<Button> intakeCard(Rect frame, const std::string& normal, const std::string& pressed,
+                                   int tag) {
     auto card = std::make_shared<Button>(frame);
-    card->setBackgroundImageNamed(artwork + ".png");
-    card->setBackgroundImageNamed(artwork + "_h.png", ControlState::Highlighted);
+    card->setBackgroundImageNamed(normal);
+    card->setBackgroundImageNamed(pressed, ControlState::Highlighted);
     card->setTag(tag);
     return card;
 }
@@ -58,9 +59,9 @@ void ShareViewController::viewDidLoad() {
     hint->setTextAlignment(TextAlignment::Center);
     root.addSubview(hint);
 
-    auto camera = intakeCard({22, 118, 130, 130}, "intake_camera", cameraTag);
+    auto camera = intakeCard({22, 118, 130, 130}, "intake_camera.png", "intake_camera_h.png", cameraTag);
     camera->onTap = [this] { takePhoto(cameraTag); };
-    auto album = intakeCard({168, 118, 130, 130}, "intake_album", albumTag);
+    auto album = intakeCard({168, 118, 130, 130}, "intake_album.png", "intake_album_h.png", albumTag);
     album->onTap = [this] { takePhoto(albumTag); };
     root.addSubview(camera);
     root.addSubview(album);

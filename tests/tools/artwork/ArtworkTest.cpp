@@ -40,8 +40,9 @@ std::set<std::string> pictureNamesIn(const std::string& text) {
     for (std::sregex_iterator it(text.begin(), text.end(), literal), end; it != end; ++it) {
         std::string name = (*it)[1];
         for (const char* placeholder : {"%d", "%i", "%@"}) {
+            // Erase and insert rather than replace: GCC 12 misreads the replace at -O3 (-Wrestrict).
             for (auto at = name.find(placeholder); at != std::string::npos; at = name.find(placeholder))
-                name.replace(at, 2, "1");
+                name.erase(at, 2).insert(at, 1, '1');
         }
         names.insert(name);
     }
