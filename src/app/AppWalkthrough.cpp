@@ -5,6 +5,7 @@
 #include "app/walkthrough/BrowseTour.h"
 #include "app/walkthrough/QqTour.h"
 #include "app/walkthrough/Tour.h"
+#include "app/walkthrough/UploadTour.h"
 #include "platform/shell/Walkthrough.h"
 #include "platform/ui/ScrollView.h"
 #include "shared/routes/CalendarRoutes.h"
@@ -64,6 +65,7 @@ int runWalkthrough(TendrilAppDelegate& app, const std::filesystem::path& folder)
         // Each subsystem's tour photographs its screens from the tab shell and returns to it.
         tourQq(tour);
         tourBrowse(tour);
+        tourUpload(tour);
     } else {
         tour.fail("not signed in as the demo parent (is the local service running?); the tabs' screens are "
                   "not photographed");

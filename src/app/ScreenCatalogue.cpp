@@ -5,6 +5,7 @@
 #include "browse/screens/BrowseScreens.h"
 #include "calendar/screens/CalendarScreens.h"
 #include "shared/routes/AppRoutes.h"
+#include "upload/screens/UploadScreens.h"
 
 namespace tendril {
 
@@ -14,6 +15,7 @@ void registerAllScreens(ScreenRegistry& registry) {
     registerAccountScreens(registry);
     registerBrowseScreens(registry);
     registerCalendarScreens(registry);
+    registerUploadScreens(registry);
 }
 
 } // namespace tendril

@@ -39,7 +39,7 @@ public:
     platform::NavigationController& msgNaviController() { return *stacks_[3]; }
     platform::NavigationController& moreNaviController() { return *stacks_[4]; }
     // Stack of tab `tab` (1-5).
-    platform::NavigationController& naviController(int tab) { return *stacks_.at(tab - 1); }
+    platform::NavigationController& naviController(int tab) override { return *stacks_.at(tab - 1); }
 
     // The tab bar (tag 10 + the selected tab) and the badge on it, or null.
     platform::View* tabView() const { return tabView_.get(); }

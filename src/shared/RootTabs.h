@@ -20,6 +20,8 @@ public:
     // Tabs are numbered 1 to 5; selecting the selected tab does nothing.
     virtual void selectTab(int tab) = 0;
     virtual int selectedTab() const = 0;
+    // The navigation stack of tab 1-5 (1 is the home page's).
+    virtual platform::NavigationController& naviController(int tab) = 0;
     // Whether the message tab's badge is shown.
     virtual bool isBadgeShown() const = 0;
     // Marks the received blessings as read on a worker thread; the badge goes when the

@@ -20,8 +20,8 @@ public:
     static std::string thumbnailName(std::string_view fileName);
 
     // The full picture as JPEG at `quality` and its thumbnail (the picture filling
-    // 120 × 120, JPEG at 1.0), after creating the album folder. The writes are plain, not
-    // atomic: the files are ours alone until the upload ends.
+    // 120 × 120, JPEG at 1.0), after creating the album folder; each file is written
+    // whole or not at all.
     static platform::Result<void> writePhoto(std::string_view fileName, const platform::Image& picture,
                                              double quality);
 };

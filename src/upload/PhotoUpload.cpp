@@ -9,9 +9,28 @@
 #include "platform/net/UrlLoader.h"
 #include "upload/MultipartForm.h"
 
+#include <cstdlib>
+
 namespace tendril {
 
 namespace files = platform::files;
+
+namespace {
+
+std::optional<platform::Bytes> albumBytes(std::string_view fileName) {
+    const auto path = common::localAlbumFilePath(fileName);
+    return path ? files::readFile(*path) : std::nullopt;
+}
+
+PhotoDraft draftOf(const PhotoInfo& record) {
+    PhotoDraft draft;
+    draft.desc = record.desc.value_or("");
+    draft.shootplace = record.shootplace.value_or("");
+    draft.shoottime = record.shoottime.value_or("");
+    return draft;
+}
+
+} // namespace
 
 UploadReply PhotoUpload::send(const PhotoDraft& draft, const platform::Bytes& jpeg) {
     const auto& bundle = platform::Bundle::main();
@@ -38,7 +57,7 @@ UploadReply PhotoUpload::send(const PhotoDraft& draft, const platform::Bytes& jp
         platform::logError("Submission error: ", response.error().message);
         return {};
     }
-    return {JSONUtil::analyString(response.value().data)};
+    return {JSONUtil::analyString(response.value().data), std::nullopt};
 }
 
 UploadReply PhotoUpload::publish(const platform::Image& picture, double quality, const PhotoDraft& given) {
@@ -46,42 +65,62 @@ UploadReply PhotoUpload::publish(const platform::Image& picture, double quality,
     draft.width = picture.width();
     draft.height = picture.height();
     const std::string fileName = LocalAlbum::newPhotoFileName();
-    if (auto written = LocalAlbum::writePhoto(fileName, picture, quality); !written) {
-        platform::logError("cannot write the photo to the album: ", written.error().message);
+    auto written = LocalAlbum::writePhoto(fileName, picture, quality);
+    const auto jpeg = written ? albumBytes(fileName) : std::nullopt;
+    if (!jpeg) {
+        platform::logError("cannot write the photo to the album: ",
+                           written ? std::string("cannot read it back") : written.error().message);
         (void)files::removeItem(LocalAlbum::directory() / fileName);
         (void)files::removeItem(LocalAlbum::directory() / LocalAlbum::thumbnailName(fileName));
-        return {};
+        return {JsonValue(), LocalFailure::AlbumWrite};
     }
-    const auto jpeg = files::readFile(LocalAlbum::directory() / fileName);
-    UploadReply reply = send(draft, jpeg.value_or(""));
-    applyOutcome(fileName, draft, false, reply);
+    insertPhoto(fileName, draft, "0", {});
+    UploadReply reply = send(draft, *jpeg);
+    if (reply.succeeded()) {
+        applySuccess(fileName, fileName, LocalAlbum::thumbnailName(fileName), reply);
+    }
     return reply;
 }
 
-UploadReply PhotoUpload::publishPending(const std::string& fileName, const PhotoDraft& draft) {
-    const auto path = common::localAlbumFilePath(fileName);
-    const auto jpeg = path ? files::readFile(*path) : std::nullopt;
+UploadReply PhotoUpload::publishPending(const std::string& fileName, const PhotoDraft& given) {
+    PhotoDraft draft = given;
+    if (const auto stored = database_.selectPhotoInfo(fileName)) {
+        // The size is the picture's, which an edit does not change.
+        draft.width = std::atof(stored->size_width.value_or("0").c_str());
+        draft.height = std::atof(stored->size_height.value_or("0").c_str());
+    }
+    insertPhoto(fileName, draft, "0", {});
+    const auto jpeg = albumBytes(fileName);
     if (!jpeg) {
-        // The album file is gone: nothing to send, and the record stays as it was.
-        return {};
+        return {JsonValue(), LocalFailure::MissingPhoto};
     }
     UploadReply reply = send(draft, *jpeg);
-    applyOutcome(fileName, draft, true, reply);
+    if (reply.succeeded()) {
+        applySuccess(fileName, fileName, LocalAlbum::thumbnailName(fileName), reply);
+    }
     return reply;
 }
 
-void PhotoUpload::applyOutcome(const std::string& fileName, const PhotoDraft& draft, bool wasPending,
-                               const UploadReply& reply) {
-    if (!reply.succeeded()) {
-        insertPhoto(fileName, draft, "0", reply);
-        return;
+UploadReply PhotoUpload::resendPending(const PhotoInfo& record) {
+    const std::string fileName = record.photo_name.value_or("");
+    const auto jpeg = albumBytes(fileName);
+    if (!jpeg) {
+        return {JsonValue(), LocalFailure::MissingPhoto};
     }
+    UploadReply reply = send(draftOf(record), *jpeg);
+    if (reply.succeeded()) {
+        applySuccess(record.photo_id.value_or(fileName), fileName, record.small_photo_name.value_or(""),
+                     reply);
+    }
+    return reply;
+}
+
+void PhotoUpload::applySuccess(const std::string& photoId, const std::string& fileName,
+                               const std::string& thumbnailName, const UploadReply& reply) {
+    database_.deletePhotoInfo(photoId);
     moveIntoCache(fileName, reply.bigphotourl());
-    if (const auto thumbnail = common::localAlbumFilePath(LocalAlbum::thumbnailName(fileName))) {
+    if (const auto thumbnail = common::localAlbumFilePath(thumbnailName)) {
         (void)files::removeItem(*thumbnail);
-    }
-    if (wasPending) {
-        database_.deletePhotoInfo(fileName);
     }
 }
 

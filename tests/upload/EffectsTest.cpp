@@ -1,4 +1,5 @@
 #include "upload/Effects.h"
+#include "upload/EffectEditor.h"
 #include "upload/ImageUtil.h"
 
 #include "platform/foundation/AppHome.h"
@@ -110,6 +111,77 @@ TEST(ImageUtilTest, FixOrientationKeepsAnUprightPictureItself) {
     EXPECT_NE(fixed, right);
     EXPECT_EQ(fixed->orientation(), platform::ImageOrientation::Up);
     EXPECT_TRUE(testing::samePixels(*fixed, testing::pictureOf({"A", "B"})));
+}
+
+// A picture whose every pixel differs, so a turn or a wrong scale shows.
+platform::Image gradient(int width, int height) {
+    platform::Image image(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y,
+                           {static_cast<std::uint8_t>(x * 255 / width),
+                            static_cast<std::uint8_t>(y * 255 / height),
+                            static_cast<std::uint8_t>((x + y) % 256), 255});
+    return image;
+}
+
+TEST_F(EffectsTest, EditorPreviewsOnAReducedCopyAndRendersTheChoiceAtFullSize) {
+    const auto picture = makeImage(gradient(1200, 900));
+    EffectEditor editor(picture, 640);
+    ASSERT_TRUE(editor.preview());
+    EXPECT_EQ(editor.preview()->pixelWidth(), 640);
+    EXPECT_EQ(editor.preview()->pixelHeight(), 480);
+    EXPECT_FALSE(editor.isRendered());
+    EXPECT_EQ(editor.finalPicture(), picture);
+
+    for (int tag = 1; tag < effectCount; ++tag) {
+        const auto shown = editor.choose(tag);
+        ASSERT_TRUE(shown) << tag;
+        EXPECT_TRUE(editor.isRendered());
+        EXPECT_TRUE(testing::samePixels(*shown, *renderEffect(editor.preview(), tag))) << tag;
+        const auto full = editor.finalPicture();
+        ASSERT_TRUE(full);
+        EXPECT_TRUE(testing::samePixels(*full, *renderEffect(picture, tag))) << tag;
+    }
+    // Frames never stack: after 2 and then 3 only the "gorgeous" frame is on the picture.
+    editor.choose(2);
+    editor.choose(3);
+    const auto framed = editor.finalPicture();
+    EXPECT_TRUE(testing::samePixels(*framed, *ImageUtil::setMark(*picture, "gorgeous.png")));
+
+    editor.choose(0);
+    EXPECT_FALSE(editor.isRendered());
+    EXPECT_EQ(editor.finalPicture(), picture);
+    // A small picture is previewed as it is.
+    const auto small = makeImage(gradient(300, 200));
+    EXPECT_EQ(EffectEditor(small, 640).preview(), small);
+}
+
+TEST_F(EffectsTest, EditorTurnsTheWorkingPictureInTheOriginalStateAndTheResultWhenRendered) {
+    const auto picture = makeImage(gradient(120, 80));
+    {
+        EffectEditor editor(picture, 640);
+        editor.rotate();
+        editor.rotate();
+        editor.choose(1);
+        const auto halfTurned = ImageUtil::imageRotated(*picture, 180);
+        EXPECT_TRUE(testing::samePixels(*editor.finalPicture(), *renderEffect(halfTurned, 1)));
+        EXPECT_TRUE(testing::samePixels(*editor.editData(), *halfTurned));
+    }
+    {
+        EffectEditor editor(picture, 640);
+        editor.choose(2);
+        editor.rotate();
+        const auto expected = ImageUtil::imageRotated(*renderEffect(picture, 2), 90);
+        EXPECT_EQ(editor.renderedPreview()->pixelWidth(), 80);
+        EXPECT_TRUE(testing::samePixels(*editor.finalPicture(), *expected));
+        // The working picture stayed as it was: back in the original state nothing is turned.
+        editor.choose(0);
+        EXPECT_EQ(editor.finalPicture(), picture);
+        // A new effect starts again from the working picture, without the earlier turn.
+        editor.choose(4);
+        EXPECT_TRUE(testing::samePixels(*editor.finalPicture(), *renderEffect(picture, 4)));
+    }
 }
 
 } // namespace

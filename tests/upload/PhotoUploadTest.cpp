@@ -10,6 +10,7 @@
 #include "support/LoopbackServer.h"
 #include "support/TempFolder.h"
 
+#include <functional>
 #include <regex>
 
 #include <gtest/gtest.h>
@@ -34,6 +35,7 @@ protected:
         bundle.setString("APPID", "app");
         bundle.setString("TOKEN", "tok");
         server_.route("POST", "/upload", [this](const testing::RecordedRequest&, httplib::Response& reply) {
+            if (duringUpload_) duringUpload_();
             reply.set_content(replyText_, "application/json");
         });
         server_.start();
@@ -64,6 +66,8 @@ protected:
     Database database_{stack_};
     testing::LoopbackServer server_;
     std::string replyText_ = R"({"code":0,"message":"busy"})";
+    // Runs on the server's thread while the upload waits for its reply.
+    std::function<void()> duringUpload_;
     const platform::Image picture_ = testing::filled(640, 480, {200, 100, 50, 255});
     const PhotoDraft draft_{" \t第一次走路\t ", "北京", "2012-05-03 14:20:00", 640, 480};
 };
@@ -192,6 +196,79 @@ TEST_F(PhotoUploadTest, UnusableBigPhotoNameWritesNothingOutsideTheCache) {
     for (const auto& entry : std::filesystem::directory_iterator(home_.path() / "Documents")) {
         EXPECT_FALSE(entry.is_regular_file() && entry.path().extension() == ".JPG") << entry.path();
     }
+}
+
+TEST_F(PhotoUploadTest, APhotoIsPendingOnDiskWhileItsUploadRuns) {
+    // What a new start would find if the app were killed while the upload runs: the store
+    // file read afresh and the album folder.
+    std::vector<PhotoInfo> seenRecords;
+    std::vector<std::string> seenFiles;
+    duringUpload_ = [&] {
+        StoreStack restarted(home_.path() / "Tendril.sqlite");
+        seenRecords = Database(restarted).selectPhotoInfoList(1, std::nullopt, std::nullopt);
+        seenFiles = albumFiles();
+    };
+    replyText_ = R"({"code":1,"bigphotourl":"http://h.example/p/k.jpg"})";
+    ASSERT_TRUE(PhotoUpload(database_).publish(picture_, 0.8, draft_).succeeded());
+    ASSERT_EQ(seenRecords.size(), 1u);
+    EXPECT_EQ(seenRecords.front().uploadflg, "0");
+    EXPECT_EQ(seenRecords.front().desc, "第一次走路");
+    EXPECT_EQ(seenFiles, (std::vector<std::string>{*seenRecords.front().photo_id,
+                                                   "thumb_" + *seenRecords.front().photo_id}));
+    // Once the service has it, nothing of it is left pending.
+    EXPECT_TRUE(pendingRecords().empty());
+    EXPECT_TRUE(albumFiles().empty());
+}
+
+TEST_F(PhotoUploadTest, APendingPhotoIsSentAgainByItsRecord) {
+    (void)PhotoUpload(database_).publish(picture_, 0.8, draft_);
+    ASSERT_EQ(pendingRecords().size(), 1u);
+    const PhotoInfo pending = pendingRecords().front();
+
+    // Still failing: the record and the files stay as they are.
+    UploadReply again = PhotoUpload(database_).resendPending(pending);
+    EXPECT_FALSE(again.succeeded());
+    ASSERT_EQ(pendingRecords().size(), 1u);
+    EXPECT_EQ(pendingRecords().front().updatedate, pending.updatedate);
+    EXPECT_EQ(albumFiles().size(), 2u);
+
+    replyText_ = R"({"code":1,"bigphotourl":"http://h.example/p/r.jpg","photoid":"77"})";
+    const auto albumPicture = files::readFile(common::localAlbumDirectory() / *pending.photo_name);
+    UploadReply sent = PhotoUpload(database_).resendPending(pending);
+    ASSERT_TRUE(sent.succeeded());
+    EXPECT_EQ(sent.photoid(), "77");
+    const auto request = server_.requests().back();
+    EXPECT_NE(request.body.find("name=\"desc\"\r\n\r\n第一次走路\r\n"), std::string::npos);
+    EXPECT_NE(request.body.find("name=\"shoottime\"\r\n\r\n2012-05-03 14:20:00\r\n"), std::string::npos);
+    EXPECT_NE(request.body.find(*albumPicture), std::string::npos);
+    EXPECT_TRUE(pendingRecords().empty());
+    EXPECT_TRUE(albumFiles().empty());
+    EXPECT_EQ(files::readFile(common::imageCacheDirectory() / "r.jpg"), albumPicture);
+}
+
+TEST_F(PhotoUploadTest, AnAlbumThatCannotBeWrittenStopsBeforeAnythingIsKeptOrSent) {
+    ASSERT_TRUE(files::createDirectories(home_.path() / "Documents"));
+    ASSERT_TRUE(files::writeAtomically(common::localAlbumDirectory(), "not a folder"));
+    const UploadReply reply = PhotoUpload(database_).publish(picture_, 0.8, draft_);
+    EXPECT_EQ(reply.localFailure, LocalFailure::AlbumWrite);
+    EXPECT_EQ(server_.requestCount(), 0u);
+    EXPECT_TRUE(pendingRecords().empty());
+}
+
+TEST_F(PhotoUploadTest, EditingAPendingPhotoWhoseFileIsGoneKeepsTheNewText) {
+    (void)PhotoUpload(database_).publish(picture_, 0.8, draft_);
+    const std::string name = *pendingRecords().front().photo_id;
+    std::filesystem::remove(common::localAlbumDirectory() / name);
+    PhotoDraft edited = draft_;
+    edited.desc = "改过的描述";
+    edited.shootplace = "上海";
+    const UploadReply reply = PhotoUpload(database_).publishPending(name, edited);
+    EXPECT_EQ(reply.localFailure, LocalFailure::MissingPhoto);
+    EXPECT_EQ(server_.requestCount(), 1u);
+    ASSERT_EQ(pendingRecords().size(), 1u);
+    EXPECT_EQ(pendingRecords().front().desc, "改过的描述");
+    EXPECT_EQ(pendingRecords().front().shootplace, "上海");
+    EXPECT_EQ(pendingRecords().front().size_width, "640.000000");
 }
 
 } // namespace

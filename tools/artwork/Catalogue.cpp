@@ -157,6 +157,17 @@ std::vector<Artwork> buildCatalogue() {
         {"spring_s.png", 60, 60, [](Canvas& c) { effectOverlay(c, Effect::Spring); }},
         {"gorgeous_s.png", 60, 60, [](Canvas& c) { effectOverlay(c, Effect::Gorgeous); }},
         {"wave_s.png", 60, 60, [](Canvas& c) { effectOverlay(c, Effect::Wave); }},
+
+        // Photo intake and effects: the tab's two cards, the picture tools, the describe row.
+        {"intake_camera.png", 130, 130, [](Canvas& c) { intakeCard(c, Glyph::Camera, "拍照", false); }},
+        {"intake_camera_h.png", 130, 130, [](Canvas& c) { intakeCard(c, Glyph::Camera, "拍照", true); }},
+        {"intake_album.png", 130, 130, [](Canvas& c) { intakeCard(c, Glyph::Picture, "从相册选取", false); }},
+        {"intake_album_h.png", 130, 130,
+         [](Canvas& c) { intakeCard(c, Glyph::Picture, "从相册选取", true); }},
+        {"ico_rotate.png", 28, 28, [](Canvas& c) { plainIcon(c, Glyph::Rotate, palette::paper); }},
+        {"ico_fullscreen.png", 28, 28, [](Canvas& c) { plainIcon(c, Glyph::Expand, palette::paper); }},
+        {"ico_date.png", 16, 16, [](Canvas& c) { plainIcon(c, Glyph::Calendar, palette::inkSoft); }},
+        {"ico_place.png", 16, 16, [](Canvas& c) { plainIcon(c, Glyph::Pin, palette::inkSoft); }},
     };
     return table;
 }

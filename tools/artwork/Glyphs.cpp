@@ -224,6 +224,48 @@ void drawGlyph(Canvas& c, Glyph glyph, double cx, double cy, double s, Colour co
         c.circle(cx, cy, 0.13 * s);
         c.fill(palette::gold);
         break;
+    case Glyph::Rotate:
+        // Three quarters of a circle turning clockwise, its arrow head at the top.
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, cx, cy + 0.04 * s, 0.3 * s, -M_PI / 2 + 0.35, -M_PI / 2 + 1.5 * M_PI);
+        c.stroke(colour, stroke);
+        cairo_move_to(cr, cx - 0.02 * s, cy - 0.42 * s);
+        cairo_line_to(cr, cx + 0.2 * s, cy - 0.27 * s);
+        cairo_line_to(cr, cx - 0.02 * s, cy - 0.1 * s);
+        cairo_close_path(cr);
+        c.fill(colour);
+        break;
+    case Glyph::Expand:
+        // Four corners pointing outward.
+        for (int sx : {-1, 1}) {
+            for (int sy : {-1, 1}) {
+                const double x = cx + sx * 0.36 * s, y = cy + sy * 0.36 * s;
+                cairo_move_to(cr, x, y - sy * 0.2 * s);
+                cairo_line_to(cr, x, y);
+                cairo_line_to(cr, x - sx * 0.2 * s, y);
+            }
+        }
+        c.stroke(colour, stroke);
+        break;
+    case Glyph::Calendar:
+        c.roundedRect(cx - 0.38 * s, cy - 0.3 * s, 0.76 * s, 0.68 * s, 0.08 * s);
+        c.stroke(colour, stroke);
+        c.roundedRect(cx - 0.38 * s, cy - 0.3 * s, 0.76 * s, 0.2 * s, 0.08 * s, 0);
+        c.fill(colour);
+        line(cr, cx - 0.18 * s, cy - 0.42 * s, cx - 0.18 * s, cy - 0.26 * s);
+        line(cr, cx + 0.18 * s, cy - 0.42 * s, cx + 0.18 * s, cy - 0.26 * s);
+        c.stroke(colour, stroke);
+        break;
+    case Glyph::Pin:
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, cx, cy - 0.12 * s, 0.28 * s, M_PI * 0.85, M_PI * 2.15);
+        cairo_line_to(cr, cx, cy + 0.44 * s);
+        cairo_close_path(cr);
+        c.fill(colour);
+        cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+        c.circle(cx, cy - 0.12 * s, 0.11 * s);
+        cairo_fill(cr);
+        break;
     }
     cairo_restore(cr);
 }

@@ -30,6 +30,10 @@ enum class Glyph {
     Check,
     BackArrow,
     Flower,
+    Rotate,
+    Expand,
+    Calendar,
+    Pin,
 };
 
 void drawGlyph(Canvas& canvas, Glyph glyph, double cx, double cy, double size, Colour colour);

@@ -220,4 +220,16 @@ void effectOverlay(Canvas& c, Effect effect) {
     }
 }
 
+void intakeCard(Canvas& c, Glyph glyph, std::string_view label, bool pressed) {
+    const double w = c.width(), h = c.height();
+    c.shadow(4, 5, w - 8, h - 10, 14, 6, palette::ink.withAlpha(0.18));
+    c.roundedRect(4, 3, w - 8, h - 10, 14);
+    c.fill(pressed ? palette::blush : palette::paper, true);
+    c.stroke(palette::rule, 1);
+    c.circle(w / 2, h * 0.4, h * 0.22);
+    c.fill(pressed ? palette::brandDark : palette::brand);
+    drawGlyph(c, glyph, w / 2, h * 0.4, h * 0.24, palette::paper);
+    c.text(label, 4, h * 0.66, w - 8, h * 0.2, 14, palette::ink, true);
+}
+
 } // namespace tendril::artwork

@@ -57,5 +57,7 @@ void guidePage(Canvas& c, int page);
 void emptyTip(Canvas& c, std::string_view title, std::string_view body, Glyph glyph);
 void firstUseGuide(Canvas& c, bool ownPhoto);
 void effectOverlay(Canvas& c, Effect effect);
+// The photo tab's two ways in: a card with a large glyph over its label.
+void intakeCard(Canvas& c, Glyph glyph, std::string_view label, bool pressed);
 
 } // namespace tendril::artwork

@@ -102,6 +102,8 @@ void ImagePickerController::choose(std::size_t index) {
     auto picked = library_.pick(assets_[index].referenceURL);
     if (!picked) {
         logWarning("cannot open the picture: ", picked.error().message);
+        auto protector = shared_from_this();
+        if (delegate_) delegate_->imagePickerControllerDidFailToOpen(*this, picked.error());
         return;
     }
     if (allowsEditing_)

@@ -20,6 +20,10 @@ public:
     virtual void imagePickerControllerDidFinishPicking(ImagePickerController& picker,
                                                        const PickedPicture& info) = 0;
     virtual void imagePickerControllerDidCancel(ImagePickerController& picker) = 0;
+    // A tapped picture that cannot be opened (damaged, not a picture, or too large: the
+    // error's message is then pictureTooLargeMessage). The picker stays open.
+    virtual void imagePickerControllerDidFailToOpen(ImagePickerController& /*picker*/,
+                                                    const Error& /*error*/) {}
 };
 
 // The photo picker: the library folder as a grid of thumbnails under a bar with "取消".

@@ -125,6 +125,8 @@ std::optional<fs::path> PhotoLibrary::resolve(std::string_view referenceURL) con
 Result<PickedPicture> PhotoLibrary::pick(std::string_view referenceURL) const {
     auto path = resolve(referenceURL);
     if (!path) return Error{"no such picture in the photo library"};
+    if (auto size = files::fileSize(*path); size && *size > maxPictureBytes)
+        return Error{std::string(pictureTooLargeMessage)};
     auto bytes = readPicture(*path);
     if (!bytes) return Error{"cannot read " + path->string()};
     auto image = decodeImage(*bytes);

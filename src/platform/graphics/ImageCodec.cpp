@@ -41,11 +41,49 @@ void installErrorManager(jpeg_common_struct& info, JpegErrorManager& manager) {
     manager.message[0] = '\0';
 }
 
+// A progressive file may hold any number of scans, and each one walks every block of the
+// picture: a small file of thousands of empty scans keeps the decoder busy for minutes.
+// Real encoders write at most a few dozen, so more than this many fail at once.
+struct JpegProgress {
+    jpeg_progress_mgr pub;
+    int maxScans;
+};
+
+void onJpegProgress(j_common_ptr info) {
+    auto* progress = reinterpret_cast<JpegProgress*>(info->progress);
+    const auto* decompress = reinterpret_cast<j_decompress_ptr>(info);
+    if (decompress->input_scan_number > progress->maxScans) {
+        auto* manager = reinterpret_cast<JpegErrorManager*>(info->err);
+        std::snprintf(manager->message, sizeof manager->message, "more than %d scans", progress->maxScans);
+        std::longjmp(manager->jump, 1);
+    }
+}
+
 struct JpegDecodeJob {
     jpeg_decompress_struct info{};
     JpegErrorManager error{};
+    JpegProgress progress{};
     std::vector<std::uint8_t> pixels;
 };
+
+// Four-colour JPEGs (print and scanner workflows) decode to CMYK, which libjpeg does not
+// turn into RGB itself. Files with an Adobe marker, as nearly all of them are, store the
+// inks inverted (0 = full ink).
+void cmykToRgba(std::vector<std::uint8_t>& pixels, bool inverted) {
+    for (std::size_t i = 0; i + 3 < pixels.size(); i += 4) {
+        unsigned c = pixels[i], m = pixels[i + 1], y = pixels[i + 2], k = pixels[i + 3];
+        if (!inverted) {
+            c = 255 - c;
+            m = 255 - m;
+            y = 255 - y;
+            k = 255 - k;
+        }
+        pixels[i] = static_cast<std::uint8_t>((c * k + 127) / 255);
+        pixels[i + 1] = static_cast<std::uint8_t>((m * k + 127) / 255);
+        pixels[i + 2] = static_cast<std::uint8_t>((y * k + 127) / 255);
+        pixels[i + 3] = 255;
+    }
+}
 
 Result<Image> decodeJpeg(std::string_view bytes, const DecodeOptions& options) {
     const auto job = std::make_unique<JpegDecodeJob>();
@@ -55,6 +93,9 @@ Result<Image> decodeJpeg(std::string_view bytes, const DecodeOptions& options) {
         return Error{std::string("JPEG: ") + job->error.message};
     }
     jpeg_create_decompress(&job->info);
+    job->progress.pub.progress_monitor = onJpegProgress;
+    job->progress.maxScans = options.maxJpegScans;
+    job->info.progress = &job->progress.pub;
     jpeg_mem_src(&job->info, reinterpret_cast<const unsigned char*>(bytes.data()),
                  static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(&job->info, TRUE);
@@ -62,10 +103,15 @@ Result<Image> decodeJpeg(std::string_view bytes, const DecodeOptions& options) {
                                      static_cast<std::uint64_t>(job->info.image_height);
     if (pixelCount == 0 || pixelCount > options.maxPixels) {
         jpeg_destroy_decompress(&job->info);
-        return Error{"picture too large to decode"};
+        return Error{std::string(pictureTooLargeMessage)};
     }
-    job->info.out_color_space = JCS_EXT_RGBA;
+    const bool fourColour = job->info.jpeg_color_space == JCS_CMYK || job->info.jpeg_color_space == JCS_YCCK;
+    job->info.out_color_space = fourColour ? JCS_CMYK : JCS_EXT_RGBA;
     jpeg_start_decompress(&job->info);
+    if (job->info.output_components != 4) {
+        jpeg_destroy_decompress(&job->info);
+        return Error{"JPEG: unexpected colour layout"};
+    }
     const std::size_t width = job->info.output_width;
     const std::size_t height = job->info.output_height;
     job->pixels.resize(width * height * 4);
@@ -74,7 +120,11 @@ Result<Image> decodeJpeg(std::string_view bytes, const DecodeOptions& options) {
         jpeg_read_scanlines(&job->info, &row, 1);
     }
     jpeg_finish_decompress(&job->info);
+    const bool inverted = job->info.saw_Adobe_marker != 0;
     jpeg_destroy_decompress(&job->info);
+    if (fourColour) {
+        cmykToRgba(job->pixels, inverted);
+    }
     ImageOrientation orientation = ImageOrientation::Up;
     if (options.readExifOrientation) {
         orientation = readExif(bytes).orientation.value_or(ImageOrientation::Up);
@@ -123,8 +173,11 @@ Result<Image> decodePng(std::string_view bytes, const DecodeOptions& options) {
     }
     const std::uint64_t pixelCount = static_cast<std::uint64_t>(png.image.width) * png.image.height;
     if (pixelCount == 0 || pixelCount > options.maxPixels) {
-        return Error{"picture too large to decode"};
+        return Error{std::string(pictureTooLargeMessage)};
     }
+    // 16-bit files without gAMA or sRGB would otherwise be taken as linear light and come
+    // out far too bright; untagged pictures on a phone or a desktop are sRGB.
+    png.image.flags |= PNG_IMAGE_FLAG_16BIT_sRGB;
     png.image.format = PNG_FORMAT_RGBA;
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(pixelCount) * 4);
     if (!png_image_finish_read(&png.image, nullptr, pixels.data(), 0, nullptr)) {

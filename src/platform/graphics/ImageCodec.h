@@ -16,14 +16,21 @@ struct DecodeOptions {
     std::uint64_t maxPixels = 48'000'000;
     // Sets the orientation flag from a JPEG's EXIF orientation (pixels stay as stored).
     bool readExifOrientation = true;
+    // A progressive JPEG with more scans than this fails as soon as it passes the limit
+    // (every scan costs a pass over the whole picture; encoders write a few dozen at most).
+    int maxJpegScans = 100;
 };
+
+// The message of a picture refused for its size, so callers can tell it from a damaged one.
+inline constexpr std::string_view pictureTooLargeMessage = "picture too large to decode";
 
 enum class ImageFormat { Unknown, Jpeg, Png };
 
 ImageFormat sniffImageFormat(std::string_view bytes);
 
 // Decodes JPEG (via libjpeg-turbo) or PNG (via libpng) into a premultiplied RGBA image
-// with scale 1. Any thread may call these.
+// with scale 1: four-colour (CMYK, YCCK) JPEGs are converted to RGB, 16-bit PNGs without
+// a gamma or sRGB chunk are read as sRGB. Any thread may call these.
 Result<Image> decodeImage(std::string_view bytes, const DecodeOptions& options = {});
 
 // Encodes the picture as it is displayed (a non-Up orientation is normalised first).

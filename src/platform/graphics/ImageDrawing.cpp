@@ -58,6 +58,31 @@ void exactCosSin(double degrees, double& c, double& s) {
     s = std::sin(radians);
 }
 
+// Half the size by averaging 2 × 2 blocks of premultiplied pixels (so edges against
+// transparency stay right); an odd last row or column averages what it has.
+Image halved(const Image& image) {
+    const int w = image.pixelWidth();
+    const int h = image.pixelHeight();
+    const int outWidth = (w + 1) / 2;
+    const int outHeight = (h + 1) / 2;
+    Image out(outWidth, outHeight, image.scale());
+    const std::size_t stride = image.stride();
+    std::uint8_t* target = out.pixels();
+    for (int y = 0; y < outHeight; ++y) {
+        const std::uint8_t* top = image.pixels() + static_cast<std::size_t>(2 * y) * stride;
+        const std::uint8_t* bottom = 2 * y + 1 < h ? top + stride : top;
+        for (int x = 0; x < outWidth; ++x, target += 4) {
+            const std::size_t left = static_cast<std::size_t>(2 * x) * 4;
+            const std::size_t right = 2 * x + 1 < w ? left + 4 : left;
+            for (std::size_t c = 0; c < 4; ++c) {
+                const unsigned sum = top[left + c] + top[right + c] + bottom[left + c] + bottom[right + c];
+                target[c] = static_cast<std::uint8_t>((sum + 2) / 4);
+            }
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 int canvasPixels(double points) {
@@ -113,7 +138,17 @@ Image drawnCentred(const Image& source, double canvasWidth, double canvasHeight,
     if (std::abs(drawnHeight - pixelsHigh) < 1.0) {
         drawnHeight = pixelsHigh;
     }
-    canvas.drawImage(image, (pixelsWide - drawnWidth) / 2.0, (pixelsHigh - drawnHeight) / 2.0, drawnWidth,
+    // A large reduction (a camera picture brought down to 640) first halves the picture by
+    // block averages until at most one halving is left for Cairo: as smooth, and several
+    // times faster than filtering the full picture.
+    const Image* drawn = &image;
+    Image reduced(0, 0);
+    while (drawnWidth >= 1 && drawnHeight >= 1 && drawnWidth * 2 <= drawn->pixelWidth() &&
+           drawnHeight * 2 <= drawn->pixelHeight()) {
+        reduced = halved(*drawn);
+        drawn = &reduced;
+    }
+    canvas.drawImage(*drawn, (pixelsWide - drawnWidth) / 2.0, (pixelsHigh - drawnHeight) / 2.0, drawnWidth,
                      drawnHeight);
     return canvas.makeImage();
 }

@@ -1,5 +1,6 @@
 #include "platform/net/UrlLoader.h"
 
+#include "platform/foundation/RunLoop.h"
 #include "platform/net/GzipInflate.h"
 
 #include <algorithm>
@@ -30,9 +31,14 @@ Result<UrlResponse> load(HttpStreamRequest request, const UrlLoadOptions& option
     const std::string url = request.url;
     HttpStream stream(std::move(request));
     double limit = options.inactivitySeconds;
-    auto outcome = stream.perform([limit](const HttpStream& running) {
+    // On the main thread the loop keeps serving posted work while the load blocks it, as the
+    // request engine's synchronous calls do: the busy indicator of an upload shows and the
+    // window keeps drawing.
+    const bool onMainLoop = RunLoop::main().isCurrentThread();
+    auto outcome = stream.perform([limit, onMainLoop](const HttpStream& running) {
         if (limit > 0 && HttpStream::steadySeconds() - running.lastActivity() > limit)
             return HttpStream::Verdict::TimeOut;
+        if (onMainLoop) RunLoop::main().runPending(RunLoopMode::Private);
         return HttpStream::Verdict::Continue;
     });
     if (auto* error = std::get_if<HttpStreamError>(&outcome)) return Error{error->message};

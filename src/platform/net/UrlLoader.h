@@ -14,7 +14,8 @@ namespace tendril::platform {
 // connections, verify TLS certificates, follow up to 5 redirects, accept gzip replies
 // (every member inflated under the same size cap; a damaged or trailing part fails the load)
 // and give up after `inactivitySeconds` without a byte moving. Any thread may call them;
-// they block the caller.
+// they block the caller. On the main thread they keep running the loop's posted tasks
+// (private mode, no timers) while they wait, as a synchronous request does.
 
 struct UrlLoadOptions {
     double inactivitySeconds = 30;

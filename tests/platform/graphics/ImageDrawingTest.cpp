@@ -117,6 +117,30 @@ TEST(ImageDrawingTest, FractionalCanvasIsFilledToItsEdges) {
     }
 }
 
+TEST(ImageDrawingTest, LargeReductionsAverageTheWholePicture) {
+    // Fine stripes one pixel wide: any reduction that samples instead of averaging shows
+    // them as black or white; an average is mid grey everywhere.
+    Image stripes(1600, 1200);
+    for (int y = 0; y < 1200; ++y)
+        for (int x = 0; x < 1600; ++x)
+            stripes.setPixel(x, y, x % 2 == 0 ? Rgba{0, 0, 0, 255} : Rgba{254, 254, 254, 255});
+    const Image small = fitInto(stripes, 200, 150);
+    ASSERT_EQ(small.pixelWidth(), 200);
+    ASSERT_EQ(small.pixelHeight(), 150);
+    for (int x : {0, 57, 100, 199}) {
+        for (int y : {0, 75, 149}) {
+            const Rgba p = small.pixelAt(x, y);
+            EXPECT_NEAR(p.r, 127, 2) << x << "," << y;
+            EXPECT_EQ(p.a, 255) << x << "," << y;
+        }
+    }
+    // A half-transparent picture keeps its alpha; odd sides lose nothing at the edges.
+    const Image glass = fitInto(filled(1001, 777, {60, 30, 0, 128}), 250, 194);
+    for (int x : {0, 249}) {
+        for (int y : {0, 193}) EXPECT_EQ(glass.pixelAt(x, y), (Rgba{60, 30, 0, 128})) << x << "," << y;
+    }
+}
+
 TEST(ImageDrawingTest, OutlandishCanvasSizesGiveAnEmptyCanvas) {
     const Image picture = filled(4, 4, {1, 2, 3, 255});
     for (double side : {1e12, 1e6, -5.0, std::numeric_limits<double>::quiet_NaN()}) {
