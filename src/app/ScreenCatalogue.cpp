@@ -3,6 +3,7 @@
 #include "account/screens/AccountScreens.h"
 #include "app/TendrilViewController.h"
 #include "calendar/screens/CalendarScreens.h"
+#include "detail/screens/DetailScreens.h"
 #include "shared/routes/AppRoutes.h"
 
 namespace tendril {
@@ -12,6 +13,7 @@ void registerAllScreens(ScreenRegistry& registry) {
         [](const RootTabsRoute&) { return std::make_shared<TendrilViewController>(); });
     registerAccountScreens(registry);
     registerCalendarScreens(registry);
+    registerDetailScreens(registry);
 }
 
 } // namespace tendril
