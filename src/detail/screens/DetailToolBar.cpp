@@ -22,6 +22,7 @@ DetailToolBar::DetailToolBar(double y) : View({0, y, 320, height}) {
     bless_ = makeButton({130, 0, 130, height});
     delete_ = makeButton({260, 0, 60, height});
     delete_->setTitle("删除");
+    delete_->setTitleEdgeInsets({});
     upload_ = makeButton({0, 0, 260, height});
     upload_->setImageNamed("ico_sc2.png");
     upload_->setTitle("上传这张照片");
@@ -36,7 +37,8 @@ std::shared_ptr<Button> DetailToolBar::makeButton(Rect frame) {
     button->setTitleColor(Color::rgb(228, 104, 99), ControlState::Highlighted);
     button->setTitleColor(Color::rgb(228, 104, 99), ControlState::Disabled);
     button->setImageEdgeInsets({iconInset, iconInset, iconInset, iconInset});
-    button->setTitleEdgeInsets({0, 2, 0, 0});
+    // Moves the title off the picture without narrowing it.
+    button->setTitleEdgeInsets({0, 6, 0, -6});
     addSubview(button);
     return button;
 }
