@@ -19,12 +19,23 @@ double descriptionHeight(std::string_view text) {
         .height;
 }
 
-double blessingRowHeight(const PhotoBlessInfo& blessing) {
+double blessingRowHeight(std::optional<double> textHeight, int replies) {
     double height = blessingRowBase;
-    const std::string& text = blessing.blessdesc ? *blessing.blessdesc : std::string();
-    if (!text.empty()) height = blessingRowBase + textHeight(text) - missingPartHeight;
-    if (detailtexts::countOf(blessing.replyblessnum) < 1) height -= missingPartHeight;
+    if (textHeight) height = blessingRowBase + *textHeight - missingPartHeight;
+    if (replies < 1) height -= missingPartHeight;
     return height;
+}
+
+double blessingRowHeight(const PhotoBlessInfo& blessing) {
+    const std::string& text = blessing.blessdesc ? *blessing.blessdesc : std::string();
+    return blessingRowHeight(text.empty() ? std::nullopt : std::optional<double>(textHeight(text)),
+                             detailtexts::countOf(blessing.replyblessnum));
+}
+
+std::optional<double> measuredTextHeight(const PhotoBlessInfo& blessing) {
+    if (!blessing.blessdesc || blessing.blessdesc->empty()) return std::nullopt;
+    const bool replies = detailtexts::countOf(blessing.replyblessnum) >= 1;
+    return blessing.displayHeight - blessingRowBase + missingPartHeight * (replies ? 1 : 2);
 }
 
 double replyRowHeight(const ReplyInfo& reply) {

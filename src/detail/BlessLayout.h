@@ -3,6 +3,7 @@
 #include "model/PhotoBlessInfo.h"
 #include "model/ReplyInfo.h"
 
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -35,6 +36,13 @@ double descriptionHeight(std::string_view text);
 double blessingRowHeight(const PhotoBlessInfo& blessing);
 // 54, plus the text's height less 20 when the reply has text.
 double replyRowHeight(const ReplyInfo& reply);
+
+// The blessing's row height for a text `textHeight` high (none: no text) and `replies`
+// replies.
+double blessingRowHeight(std::optional<double> textHeight, int replies);
+// The height of the blessing's text as its `displayHeight` holds it (measured before, with
+// the reply count it has now); none for a blessing without text.
+std::optional<double> measuredTextHeight(const PhotoBlessInfo& blessing);
 
 // Sets `displayHeight` of the blessing and of every reply in its `replyList`.
 void layoutBlessing(PhotoBlessInfo& blessing);

@@ -81,6 +81,8 @@ std::optional<ServiceReply> BlessingList::getReplylist(const std::string& photoi
                                                        bool online) {
     const int section = sectionOf(blessid);
     if (section < 0) return std::nullopt;
+    // The text keeps its measured height whatever the reply count becomes.
+    const auto textHeight = blesslayout::measuredTextHeight(blessListArray_[section]);
     std::optional<ServiceReply> failed;
     if (online) {
         ServiceReply reply = ServiceCall("URL_REPLYlIST")
@@ -101,7 +103,9 @@ std::optional<ServiceReply> BlessingList::getReplylist(const std::string& photoi
     PhotoBlessInfo& blessing = blessListArray_[section];
     blessing.replyList = database_.selectReplyInfoList(photoid, blessid);
     blessing.replyDisply = repliesOpen;
-    blesslayout::layoutBlessing(blessing);
+    blessing.displayHeight =
+        blesslayout::blessingRowHeight(textHeight, detailtexts::countOf(blessing.replyblessnum));
+    for (ReplyInfo& reply : blessing.replyList) blesslayout::layoutReply(reply);
     return failed;
 }
 
@@ -143,10 +147,12 @@ void BlessingList::removeReply(int section, int row) {
     if (row < 1 || row > static_cast<int>(blessing.replyList.size())) return;
     const ReplyInfo& reply = blessing.replyList[row - 1];
     database_.deleteReplyInfo(blessing.photoid, blessing.blessid, reply.replyid);
+    const auto textHeight = blesslayout::measuredTextHeight(blessing);
     blessing.replyList.erase(blessing.replyList.begin() + (row - 1));
     blessing.replyblessnum = std::to_string(blessing.replyList.size());
     database_.updateBlessInfo(blessing);
-    blesslayout::layoutBlessing(blessing);
+    blessing.displayHeight =
+        blesslayout::blessingRowHeight(textHeight, static_cast<int>(blessing.replyList.size()));
 }
 
 void BlessingList::removeBlessing(int section, int blessnum) {

@@ -70,6 +70,18 @@ TEST(BlessLayout, ChineseTextWrapsAtTheColumnWidthAndStopsAtTheLimit) {
     EXPECT_EQ(blesslayout::descriptionHeight(""), 0);
 }
 
+TEST(BlessLayout, ARowsTextHeightIsReadBackWhenItsReplyCountChanges) {
+    for (const char* text :
+         {"", "  ", "宝宝好可爱", "福福福福福福福福福福福福福福福福福福福福福福福福福福福福福福福福"}) {
+        PhotoBlessInfo none = blessing(std::string(text), "0");
+        blesslayout::layoutBlessing(none);
+        PhotoBlessInfo some = blessing(std::string(text), "3");
+        EXPECT_DOUBLE_EQ(blesslayout::blessingRowHeight(blesslayout::measuredTextHeight(none), 3),
+                         blesslayout::blessingRowHeight(some))
+            << text;
+    }
+}
+
 TEST(BlessLayout, TheTableHoldsEveryBlessingAndItsOpenReplies) {
     std::vector<PhotoBlessInfo> list{blessing("宝宝好可爱", "1"), blessing("", "0")};
     ReplyInfo reply;

@@ -189,6 +189,7 @@ TEST_F(BlessingScreenTest, TheOwnerDeletesAnyBlessingAVisitorOnlyHerOwn) {
     EXPECT_EQ(cell->deleteConfirmationButton()->currentTitle(), "删除");
     ASSERT_TRUE(screen_.tap(*cell->deleteConfirmationButton()));
     screen_.advance(0.5);
+    EXPECT_EQ(screen_.alert(), nullptr) << screen_.alertMessage();
     EXPECT_EQ(listed(*mine), std::vector<std::string>{"豆豆的祝福"});
     EXPECT_EQ(mine->toolBar().btnPhotoBless().currentTitle(), "1 祝福");
     EXPECT_EQ(database().selectBlessInfoList(1, photo).size(), 1u);

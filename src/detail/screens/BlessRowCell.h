@@ -5,12 +5,14 @@
 #include "browse/MyUIButton.h"
 #include "model/PhotoBlessInfo.h"
 #include "model/ReplyInfo.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableViewCell.h"
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 namespace tendril {
 
@@ -25,6 +27,9 @@ namespace tendril {
 // when the blessing has replies.
 // Reply row: separator from x = 42, 258 wide; the replier's name, "回复：", the name of the
 // person answered, the time; the text; a reply button carrying the blessing and the replier.
+//
+// A row's parts are made once and filled again when the cell is reused; the text's height
+// comes from the row's measured height, so showing a row measures at most its names.
 class BlessRowCell : public platform::TableViewCell {
 public:
     static constexpr const char* blessingIdentifier = "blessing";
@@ -32,6 +37,10 @@ public:
 
     explicit BlessRowCell(const char* identifier);
     const char* className() const override { return "BlessRowCell"; }
+
+    // Widths of names already measured, kept by the table so rows drawn again do not
+    // measure them again. Not owned; may be null.
+    void setNameWidths(std::unordered_map<std::string, double>* widths) { nameWidths_ = widths; }
 
     // Who was tapped: the author's (or the answered person's) id and name.
     std::function<void(const std::string& userid, const std::string& username)> onAuthor;
@@ -42,21 +51,35 @@ public:
 
     platform::Label* textView() const { return text_.get(); }
     AvatarButton* replyButton() const { return replyButton_.get(); }
-    platform::Label* replyCountLabel() const { return replyCount_.get(); }
+    // The reply count, or null while the blessing has no replies.
+    platform::Label* replyCountLabel() const { return replyCount_->isHidden() ? nullptr : replyCount_.get(); }
     AsyncImageView* avatar() const { return avatar_.get(); }
 
 private:
-    std::shared_ptr<MyUIButton> makeNameButton(double x, const std::string& userid, const std::string& name);
-    std::shared_ptr<platform::Label> makeLabel(platform::Rect frame, const std::string& text, double size,
-                                               double grey);
-    void addReplyButton(const std::string& blessid, const std::string& replyuid);
-    void addText(const std::string& text, double height);
-    void clear();
+    struct Person {
+        std::string userid;
+        std::string username;
+    };
+    void placeName(MyUIButton& button, double x, const std::string& name);
+    double nameWidth(const std::string& name);
+    void placeTime(double x, const std::string& time);
+    void placeText(const std::string& text, double height);
+    void showAvatar(const std::string& reference);
+    void tapped(const Person& person);
 
+    std::shared_ptr<platform::ImageView> separator_;
     std::shared_ptr<AsyncImageView> avatar_;
+    std::shared_ptr<MyUIButton> name_;
+    std::shared_ptr<platform::Label> said_;
+    std::shared_ptr<MyUIButton> answered_;
+    std::shared_ptr<platform::Label> time_;
     std::shared_ptr<platform::Label> text_;
     std::shared_ptr<AvatarButton> replyButton_;
     std::shared_ptr<platform::Label> replyCount_;
+    Person author_;
+    Person answeredPerson_;
+    std::string avatarShown_;
+    std::unordered_map<std::string, double>* nameWidths_ = nullptr;
 };
 
 } // namespace tendril

@@ -15,6 +15,7 @@ std::shared_ptr<TableViewCell> BlessTable::cellForRow(TableView& table, IndexPat
     const char* identifier = blessingRow ? BlessRowCell::blessingIdentifier : BlessRowCell::replyIdentifier;
     auto cell = std::dynamic_pointer_cast<BlessRowCell>(table.dequeueReusableCell(identifier));
     if (!cell) cell = std::make_shared<BlessRowCell>(identifier);
+    cell->setNameWidths(&nameWidths_);
     cell->onAuthor = [this](const std::string& userid, const std::string& username) {
         if (onAuthor) onAuthor(userid, username);
     };

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 namespace tendril {
 
@@ -45,6 +46,7 @@ public:
 
 private:
     const BlessingList& list_;
+    std::unordered_map<std::string, double> nameWidths_;
 };
 
 } // namespace tendril

@@ -1,6 +1,7 @@
 // The blessing half of the detail page: the list under the photo, the input bar, likes
 // and the deletion of blessings and replies.
 #include "detail/DetailTexts.h"
+#include "detail/screens/BlessRowCell.h"
 #include "detail/screens/PhotoDetailViewController.h"
 #include "messages/TDActivityIndicator.h"
 #include "net/LoginState.h"
@@ -12,6 +13,8 @@
 #include "shared/OpenScreen.h"
 #include "shared/RootTabs.h"
 #include "shared/routes/SocialRoutes.h"
+
+#include <algorithm>
 
 namespace tendril {
 
@@ -53,9 +56,22 @@ void PhotoDetailViewController::moreViewDidCallBack() {
 }
 
 void PhotoDetailViewController::displayReply(int section) {
+    const int before = blessings_.numberOfRows(section);
     const auto failed = blessings_.displayReply(section, photoid_, online());
-    reloadBlessTable();
+    const int after = blessings_.numberOfRows(section);
+    // Only this section's rows change: the table takes its new size first, then the
+    // replies come or go while the other rows keep their cells.
     relayout();
+    TableView& table = *blessTableView_;
+    if (auto* blessing = dynamic_cast<BlessRowCell*>(table.cellForRow({section, 0})))
+        blessing->showBlessing(blessings_.blessing(section));
+    std::vector<IndexPath> rows;
+    for (int row = std::min(before, after); row < std::max(before, after); ++row)
+        rows.push_back({section, row});
+    if (after < before)
+        table.deleteRows(rows, TableViewRowAnimation::None);
+    else
+        table.insertRows(rows, TableViewRowAnimation::None);
     if (failed) showFailure(*failed);
 }
 
