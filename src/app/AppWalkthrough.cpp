@@ -16,6 +16,8 @@ namespace tendril {
 
 using namespace tendril::platform;
 
+void tourDetail(Tour& tour);
+
 namespace {
 
 constexpr const char* demoUser = "xiaomei_mama";
@@ -66,6 +68,7 @@ int runWalkthrough(TendrilAppDelegate& app, const std::filesystem::path& folder)
         tourQq(tour);
         tourBrowse(tour);
         tourUpload(tour);
+        tourDetail(tour);
     } else {
         tour.fail("not signed in as the demo parent (is the local service running?); the tabs' screens are "
                   "not photographed");

@@ -4,6 +4,7 @@
 #include "app/TendrilViewController.h"
 #include "browse/screens/BrowseScreens.h"
 #include "calendar/screens/CalendarScreens.h"
+#include "detail/screens/DetailScreens.h"
 #include "shared/routes/AppRoutes.h"
 #include "upload/screens/UploadScreens.h"
 
@@ -16,6 +17,7 @@ void registerAllScreens(ScreenRegistry& registry) {
     registerBrowseScreens(registry);
     registerCalendarScreens(registry);
     registerUploadScreens(registry);
+    registerDetailScreens(registry);
 }
 
 } // namespace tendril

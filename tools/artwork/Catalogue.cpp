@@ -127,6 +127,18 @@ std::vector<Artwork> buildCatalogue() {
         {"ico_sc.png", 18, 14, [](Canvas& c) { uploadMark(c, false); }},
         {"ico_phone.png", 14, 14, [](Canvas& c) { plainIcon(c, Glyph::Phone, palette::inkSoft); }},
         {"ico_pc.png", 14, 14, [](Canvas& c) { plainIcon(c, Glyph::Computer, palette::inkSoft); }},
+        // The map pin beside the place a photo was taken.
+        {"ico_map.png", 12, 14,
+         [](Canvas& c) {
+             const double w = c.width(), h = c.height(), r = w / 2 - 1;
+             cairo_t* cr = c.cr();
+             cairo_move_to(cr, w / 2, h - 0.5);
+             cairo_arc(cr, w / 2, r + 1, r, M_PI * 0.8, M_PI * 0.2);
+             cairo_close_path(cr);
+             c.fill(palette::brand);
+             c.circle(w / 2, r + 1, r * 0.4);
+             c.fill(palette::paper);
+         }},
         {"tab2_01.png", 30, 30, [](Canvas& c) { toolIcon(c, Glyph::HeartOutline, false); }},
         {"tab2_01h.png", 30, 30, [](Canvas& c) { toolIcon(c, Glyph::Heart, true); }},
         {"tab2_02.png", 30, 30, [](Canvas& c) { toolIcon(c, Glyph::BubbleOutline, false); }},
