@@ -14,6 +14,8 @@ namespace tendril {
 
 using namespace tendril::platform;
 
+void tourAccount(Tour& tour);
+
 namespace {
 
 constexpr const char* demoUser = "xiaomei_mama";
@@ -62,6 +64,7 @@ int runWalkthrough(TendrilAppDelegate& app, const std::filesystem::path& folder)
     if (tourWayIn(tour)) {
         // Each subsystem's tour photographs its screens from the tab shell and returns to it.
         tourQq(tour);
+        tourAccount(tour);
     } else {
         tour.fail("not signed in as the demo parent (is the local service running?); the tabs' screens are "
                   "not photographed");

@@ -36,6 +36,7 @@ public:
     platform::Button& btnFemale() { return *btnFemale_; }
     platform::Button& birthday() { return *birthday_; }
     platform::Label& area() { return *area_; }
+    platform::Button& areaButton() { return *areaButton_; }
     DatePanel& dateView() { return *dateView_; }
     AreaPanel& pickerView() { return *pickerView_; }
     const std::string& strGender() const { return strGender_; }

@@ -129,7 +129,11 @@ void opinionsViewController::loadThread() {
                                            .field("sid", state.sid())
                                            .field("uid", state.userid())
                                            .field("app_id", "2"));
-    if (reply.code() == noThreadCode) return;
+    if (reply.code() == noThreadCode) {
+        arrFeedbackList_.clear();
+        showThread();
+        return;
+    }
     if (!reply.succeeded()) {
         feedbackTextField_->resignFirstResponder();
         showFailureAlert(*this, reply);
@@ -144,6 +148,12 @@ void opinionsViewController::showThread() {
     bubbleTexts_.clear();
     thread_ = std::make_shared<View>(Rect{0, 0, 320, 0});
     thread_->setBackgroundColor(Color::clear());
+    if (arrFeedbackList_.empty()) {
+        auto hint = form::makeCaption({20, 40, 280, 40}, "还没有反馈。写下您的意见，我们会尽快回复。", 14);
+        hint->setNumberOfLines(0);
+        hint->setTextAlignment(TextAlignment::Center);
+        thread_->addSubview(hint);
+    }
     Font font = Font::systemFont(15);
     double y = 10;
     for (const auto& post : arrFeedbackList_) {
