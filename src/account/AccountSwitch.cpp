@@ -1,6 +1,7 @@
 #include "account/AccountSwitch.h"
 
 #include "browse/ImageCache.h"
+#include "browse/PictureMemoryCache.h"
 #include "model/Database.h"
 #include "net/LoginState.h"
 #include "platform/foundation/Log.h"
@@ -35,6 +36,7 @@ void signOutOfAccount(StoreStack& store) {
     for (const char* entity : {"LoginInfo", "BabyInfo", "AttenPhotoInfo", "MessageInfo", "NoticeInfo"})
         database.clearAllMessages(entity);
     emptyPictureCache();
+    PictureMemoryCache::shared().clear();
 }
 
 } // namespace tendril

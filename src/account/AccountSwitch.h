@@ -10,7 +10,8 @@ class StoreStack;
 // - the store's copies of lists that are the signed-in account's view of the service but
 //   carry no owner to select by: the account row (with its session id), the baby profile,
 //   the followed and show feeds, received blessings and notices;
-// - the downloaded pictures in "Documents/cache", which are found by file name alone.
+// - the downloaded pictures in "Documents/cache", which are found by file name alone, and
+//   the decoded ones kept in memory.
 // It keeps what is scoped by owner and what the user made: the own photos (read by baby or
 // user), above all the pending ones and the local album, and blessings under a photo, which
 // every viewer of the photo sees alike.

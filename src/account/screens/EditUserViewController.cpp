@@ -4,7 +4,6 @@
 #include "account/screens/BindMobileViewController.h"
 #include "account/screens/BindSuccessViewController.h"
 #include "account/screens/BusyCall.h"
-#include "browse/TileLoader.h"
 #include "messages/TDActivityIndicator.h"
 #include "net/CommonText.h"
 #include "net/LoginState.h"
@@ -44,8 +43,7 @@ void EditUserViewController::loadView() {
     background->onTap = [this] { lblEmail_->resignFirstResponder(); };
     View& root = *background;
 
-    headImg_ = std::make_shared<Button>(Rect{20, 18, 64, 64}, ButtonType::Custom);
-    headImg_->setBackgroundImageNamed("head_l.png");
+    headImg_ = std::make_shared<AsyncImageView>(Rect{20, 18, 64, 64});
     headImg_->setCornerRadius(4);
     headImg_->setClipsToBounds(true);
     headImg_->onTap = [this] { headImgClick(); };
@@ -122,14 +120,7 @@ void EditUserViewController::showValues() {
     // A newly picked avatar stays on show until it is saved.
     if (editPhotoname_ || photoname_ == shownPhoto_) return;
     shownPhoto_ = photoname_;
-    if (common::isEmptyString(photoname_)) return;
-    std::weak_ptr<Button> weakHead = headImg_;
-    std::weak_ptr<ViewController> weakSelf = weak_from_this();
-    TileLoader::loadReference(photoname_, [weakHead, weakSelf](ImageRef image) {
-        auto head = weakHead.lock();
-        auto self = std::static_pointer_cast<EditUserViewController>(weakSelf.lock());
-        if (head && self && image && !self->editPhotoname_) head->setBackgroundImage(image, "");
-    });
+    headImg_->loadImage(photoname_);
 }
 
 void EditUserViewController::goBind() {
@@ -161,7 +152,7 @@ void EditUserViewController::useAvatar(const Image& picture) {
         showMessageAlert("图片保存失败，请重新选择");
         return;
     }
-    headImg_->setBackgroundImage(saved.value().picture, "");
+    headImg_->showPicture(saved.value().picture);
     editPhotoname_ = saved.value().name;
     editPhotoFile_ = saved.value().file;
 }

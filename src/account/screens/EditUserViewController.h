@@ -1,6 +1,7 @@
 #pragma once
 
 #include "account/AvatarChooser.h"
+#include "browse/AsyncImageView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextField.h"
@@ -21,7 +22,7 @@ public:
     EditUserViewController();
     const char* className() const override { return "EditUserViewController"; }
 
-    platform::Button& headImg() { return *headImg_; }
+    AsyncImageView& headImg() { return *headImg_; }
     platform::Label& lblUsername() { return *lblUsername_; }
     platform::Label& lblMobile() { return *lblMobile_; }
     platform::Label& lblStatus() { return *lblStatus_; }
@@ -43,7 +44,7 @@ private:
     void readValues();
     void showValues();
 
-    std::shared_ptr<platform::Button> headImg_;
+    std::shared_ptr<AsyncImageView> headImg_;
     std::shared_ptr<platform::Label> lblUsername_;
     std::shared_ptr<platform::Label> lblMobile_;
     std::shared_ptr<platform::Label> lblStatus_;

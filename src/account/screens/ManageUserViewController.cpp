@@ -4,7 +4,7 @@
 #include "account/screens/AddUserViewController.h"
 #include "account/screens/BusyCall.h"
 #include "account/screens/EditUserViewController.h"
-#include "browse/TileLoader.h"
+#include "browse/AsyncImageView.h"
 #include "net/CommonNetwork.h"
 #include "net/LoginState.h"
 #include "platform/ui/ImageView.h"
@@ -179,22 +179,17 @@ std::shared_ptr<TableViewCell> ManageUserViewController::cellForRow(TableView& t
     cell->setBackgroundView(
         std::make_shared<ImageView>(Rect{0, 0, 320, userHeight}, listRowImage(indexPath.row, count)));
 
-    auto avatar = std::make_shared<Button>(Rect{x0 + 6, 6, 36, 36}, ButtonType::Custom);
-    avatar->setBackgroundImageNamed("head_s.png");
+    auto avatar = std::make_shared<AsyncImageView>(Rect{x0 + 6, 6, 36, 36});
     avatar->setCornerRadius(4);
     avatar->setClipsToBounds(true);
+    avatar->setUserid(user["userid"].textOr(""));
+    avatar->setUsername(user["username"].textOr(""));
     if (isOwnRow(indexPath.row)) {
         avatar->onTap = [this] { openOwnAccount(); };
     } else {
         avatar->setUserInteractionEnabled(false);
     }
-    std::string url = user["avatar"].textOr("");
-    if (!url.empty()) {
-        std::weak_ptr<Button> weakAvatar = avatar;
-        TileLoader::loadReference(url, [weakAvatar](ImageRef image) {
-            if (auto shown = weakAvatar.lock(); shown && image) shown->setBackgroundImage(image, "");
-        });
-    }
+    avatar->loadImage(user["avatar"].textOr(""));
     cell->addSubview(avatar);
 
     auto name = std::make_shared<Label>(Rect{x0 + 50, 11, 180, 22});

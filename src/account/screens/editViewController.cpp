@@ -3,7 +3,7 @@
 #include "account/BabyProfileRules.h"
 #include "account/ListRows.h"
 #include "account/screens/BusyCall.h"
-#include "browse/TileLoader.h"
+#include "browse/AsyncImageView.h"
 #include "calendar/DateText.h"
 #include "messages/TDActivityIndicator.h"
 #include "net/CommonText.h"
@@ -89,8 +89,8 @@ void editViewController::loadView() {
     };
     View& root = *background;
 
-    btnPhoto_ = std::make_shared<Button>(Rect{20, 12, 80, 80}, ButtonType::Custom);
-    btnPhoto_->setBackgroundImageNamed("head_l.png");
+    btnPhoto_ = std::make_shared<AsyncImageView>(Rect{20, 12, 80, 80});
+    btnPhoto_->setDefaultImage("head_l.png");
     btnPhoto_->setCornerRadius(6);
     btnPhoto_->setClipsToBounds(true);
     btnPhoto_->onTap = [this] { takePhoto(); };
@@ -233,17 +233,8 @@ void editViewController::babyInfoLoaded(const ServiceReply& reply) {
     city_ = info["city"].textOr("");
     pickerView_->selectContaining(province_, city_);
     area_->setText(province_ + city_);
-    std::string photourl = info["photourl"].textOr("");
-    if (!common::isEmptyString(photourl)) {
-        std::weak_ptr<Button> weakPhoto = btnPhoto_;
-        TileLoader::loadReference(photourl, [weakPhoto, this, weakSelf = weak_from_this()](ImageRef image) {
-            auto photo = weakPhoto.lock();
-            auto self = weakSelf.lock();
-            // A photo picked meanwhile stays.
-            if (!photo || !self || !image || editPhotoname_) return;
-            photo->setBackgroundImage(image, "");
-        });
-    }
+    // A photo picked while the profile was loading stays.
+    if (!editPhotoname_) btnPhoto_->loadImage(info["photourl"].textOr(""));
     saved_ = currentValues();
 }
 
@@ -324,7 +315,7 @@ void editViewController::usePhoto(const Image& picture) {
         showMessageAlert("图片保存失败，请重新选择");
         return;
     }
-    btnPhoto_->setBackgroundImage(saved.value().picture, "");
+    btnPhoto_->showPicture(saved.value().picture);
     editPhotoname_ = saved.value().name;
     editPhotoFile_ = saved.value().file;
 }

@@ -2,6 +2,7 @@
 
 #include "account/AvatarChooser.h"
 #include "account/screens/BabyEditorPanels.h"
+#include "browse/AsyncImageView.h"
 #include "net/HTTPRequest.h"
 #include "net/ServiceCall.h"
 #include "platform/ui/ActionSheet.h"
@@ -31,7 +32,7 @@ public:
     platform::TextField& textNickname() { return *textNickname_; }
     platform::TextField& textBirthweight() { return *textBirthweight_; }
     platform::TextField& textBirthheight() { return *textBirthheight_; }
-    platform::Button& btnPhoto() { return *btnPhoto_; }
+    AsyncImageView& btnPhoto() { return *btnPhoto_; }
     platform::Button& btnMale() { return *btnMale_; }
     platform::Button& btnFemale() { return *btnFemale_; }
     platform::Button& birthday() { return *birthday_; }
@@ -84,7 +85,7 @@ private:
     std::shared_ptr<platform::TextField> textNickname_;
     std::shared_ptr<platform::TextField> textBirthweight_;
     std::shared_ptr<platform::TextField> textBirthheight_;
-    std::shared_ptr<platform::Button> btnPhoto_;
+    std::shared_ptr<AsyncImageView> btnPhoto_;
     std::shared_ptr<platform::Button> btnMale_;
     std::shared_ptr<platform::Button> btnFemale_;
     std::shared_ptr<platform::Button> birthday_;

@@ -180,7 +180,7 @@ void opinionsViewController::showThread() {
         label->setText(text);
         label->setFont(font);
         label->setNumberOfLines(0);
-        label->setTextColor(mine ? Color::white() : Color::rgb(60, 50, 48));
+        label->setTextColor(Color::rgb(60, 50, 48));
         label->setBackgroundColor(Color::clear());
         bubble->addSubview(label);
         thread_->addSubview(bubble);
