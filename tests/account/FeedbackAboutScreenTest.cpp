@@ -67,7 +67,7 @@ TEST_F(FeedbackScreenTest, EmptyTextIsRefusedAndAFailedSubmissionKeepsTheText) {
 TEST_F(FeedbackScreenTest, APastedLongTextKeepsTwoThousandBytes) {
     signIn("lele_baba");
     openThread();
-    ASSERT_TRUE(screen_.tap(thread_->feedbackTextField()));
+    ASSERT_TRUE(screen_.tap(thread_->feedbackTextField())) << screen_.alertMessage() << "\n" << screen_.dump();
     std::string pasted;
     for (int i = 0; i < 3000; ++i) pasted += "好";
     ASSERT_TRUE(thread_->feedbackTextField().insertText(pasted));
