@@ -2,6 +2,7 @@
 
 #include "account/screens/LoginViewController.h"
 #include "app/TendrilAppDelegate.h"
+#include "app/walkthrough/AccountTour.h"
 #include "app/walkthrough/QqTour.h"
 #include "app/walkthrough/Tour.h"
 #include "platform/shell/Walkthrough.h"
@@ -13,8 +14,6 @@
 namespace tendril {
 
 using namespace tendril::platform;
-
-void tourAccount(Tour& tour);
 
 namespace {
 

@@ -1,3 +1,5 @@
+#include "app/walkthrough/AccountTour.h"
+
 #include "account/screens/AboutViewController.h"
 #include "account/screens/BindMobileViewController.h"
 #include "account/screens/InformationViewController.h"
