@@ -72,8 +72,11 @@ void tourAccount(Tour& tour) {
 
     auto feedback = std::make_shared<opinionsViewController>();
     open(feedback, 1.5);
-    feedback->feedbackTextField().insertText("宝宝的照片可以按月份看吗？");
     tour.capture("feedback");
+    feedback->feedbackTextField().becomeFirstResponder();
+    feedback->feedbackTextField().insertText("宝宝的照片可以按月份看吗？");
+    tour.capture("feedback-typing");
+    feedback->feedbackTextField().resignFirstResponder();
     home();
 
     open(std::make_shared<AboutViewController>());
