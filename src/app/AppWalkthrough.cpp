@@ -3,6 +3,7 @@
 #include "account/screens/LoginViewController.h"
 #include "app/TendrilAppDelegate.h"
 #include "app/walkthrough/BrowseTour.h"
+#include "app/walkthrough/AccountTour.h"
 #include "app/walkthrough/QqTour.h"
 #include "app/walkthrough/Tour.h"
 #include "app/walkthrough/UploadTour.h"
@@ -69,6 +70,7 @@ int runWalkthrough(TendrilAppDelegate& app, const std::filesystem::path& folder)
         tourBrowse(tour);
         tourUpload(tour);
         tourDetail(tour);
+        tourAccount(tour);
     } else {
         tour.fail("not signed in as the demo parent (is the local service running?); the tabs' screens are "
                   "not photographed");

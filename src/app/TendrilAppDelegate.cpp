@@ -26,6 +26,24 @@ using namespace tendril::platform;
 namespace {
 constexpr int guideTag = 101;
 constexpr int guidePages = 5;
+
+// Dismisses, without animation, everything `screen` and the screens it holds present,
+// innermost first: a sign-in after an expired login presents a new shell from inside the
+// old one's stack.
+void dismissPresentedWithin(ViewController& screen) {
+    if (auto* navigation = dynamic_cast<NavigationController*>(&screen)) {
+        for (const auto& child : navigation->viewControllers()) dismissPresentedWithin(*child);
+    }
+    if (auto* tabs = dynamic_cast<TendrilViewController*>(&screen)) {
+        for (int tab = 1; tab <= TendrilViewController::tabCount; ++tab)
+            dismissPresentedWithin(tabs->naviController(tab));
+    }
+    if (auto* presented = screen.modalViewController()) {
+        dismissPresentedWithin(*presented);
+        screen.dismissModalViewController(false);
+    }
+}
+
 } // namespace
 
 TendrilAppDelegate::TendrilAppDelegate()
@@ -61,6 +79,20 @@ void TendrilAppDelegate::applicationDidFinishLaunching() {
         showGuide();
     }
     window_->makeKeyAndVisible();
+}
+
+void TendrilAppDelegate::returnToSignIn(ViewController&) {
+    auto login = screens().make(LoginRoute{"changeUser"});
+    if (!login) return;
+    std::shared_ptr<ViewController> presenter;
+    for (const auto& screen : naviController_->viewControllers()) {
+        auto* presented = screen->modalViewController();
+        if (!presented) continue;
+        dismissPresentedWithin(*presented);
+        presenter = screen;
+    }
+    naviController_->setViewControllers({login}, false);
+    if (presenter) presenter->dismissModalViewController(true);
 }
 
 void TendrilAppDelegate::applicationWillTerminate() {

@@ -37,6 +37,9 @@ public:
     TendrilViewController* rootTabs() const;
 
     StoreStack& storeStack() override { return storeStack_; }
+    // Drops every screen presented over the sign-in stack (the tab shell and what it shows)
+    // and leaves a sign-in that waits for the user on that stack; the shell slides away.
+    void returnToSignIn(platform::ViewController& from) override;
     void saveContext() { storeStack_.saveContext(); }
     std::filesystem::path applicationDocumentsDirectory() const;
     std::string appKey() const;

@@ -28,4 +28,10 @@ void LoginState::signOut() {
     synchronize();
 }
 
+void LoginState::signOutAndForgetAccount() {
+    for (const char* key : {"babyid", "email", "photo", "firstLogin", "albumEncryption", "mobile", "status"})
+        write(key, std::nullopt);
+    signOut();
+}
+
 } // namespace tendril

@@ -55,6 +55,11 @@ public:
     // "username", "password") and writes the file. The baby, e-mail, avatar and binding
     // values stay until the next sign-in overwrites them.
     void signOut();
+    // Sign-out that also forgets what described the account ("babyid", "email", "photo",
+    // "firstLogin", "albumEncryption", "mobile", "status"), for changing to another account:
+    // no sign-in writes the binding values, and a registration writes neither baby nor
+    // avatar, so keeping them would show the previous account's on the next one's screens.
+    void signOutAndForgetAccount();
 
     bool synchronize() { return defaults_.synchronize(); }
 

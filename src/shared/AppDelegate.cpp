@@ -1,5 +1,8 @@
 #include "shared/AppDelegate.h"
 
+#include "shared/OpenScreen.h"
+#include "shared/routes/AccountRoutes.h"
+
 namespace tendril {
 
 namespace {
@@ -16,5 +19,9 @@ AppDelegate::SharedScope::SharedScope(AppDelegate& delegate) : previous_(sharedS
 }
 
 AppDelegate::SharedScope::~SharedScope() { sharedSlot() = previous_; }
+
+void AppDelegate::returnToSignIn(platform::ViewController& from) {
+    pushScreen(from, LoginRoute{"changeUser"});
+}
 
 } // namespace tendril

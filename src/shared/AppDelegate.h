@@ -3,6 +3,7 @@
 #include "shared/ScreenRegistry.h"
 
 #include "platform/ui/View.h"
+#include "platform/ui/ViewController.h"
 
 #include <memory>
 #include <string>
@@ -49,6 +50,13 @@ public:
     void setIsMyRefresh(std::string value) { isMyRefresh_ = std::move(value); }
 
     virtual StoreStack& storeStack() = 0;
+
+    // After a sign-out to change account: leaves the signed-out account's screens for a
+    // sign-in that waits for the user (LoginRoute "changeUser"). Here the sign-in is pushed
+    // onto `from`'s stack with animation; the application instead returns the window to its
+    // own sign-in stack and drops the tab shell with everything it shows, so a sign-in never
+    // presents a second shell over the first.
+    virtual void returnToSignIn(platform::ViewController& from);
 
     ScreenRegistry& screens() { return screens_; }
     const ScreenRegistry& screens() const { return screens_; }

@@ -1,5 +1,7 @@
 #include "account/screens/AccountScreens.h"
 
+#include "account/screens/BindMobileViewController.h"
+#include "account/screens/BindSuccessViewController.h"
 #include "account/screens/LoginByQQViewController.h"
 #include "account/screens/LoginViewController.h"
 #include "shared/routes/AccountRoutes.h"
@@ -13,6 +15,11 @@ void registerAccountScreens(ScreenRegistry& registry) {
         return std::make_shared<LoginByQQViewController>(route.openId, route.nickname, route.accessToken,
                                                          route.avatar);
     });
+    registry.add<BindMobileRoute>([](const BindMobileRoute& route) {
+        return std::make_shared<BindMobileViewController>(route.telNumber, route.status);
+    });
+    registry.add<BindSuccessRoute>(
+        [](const BindSuccessRoute& route) { return std::make_shared<BindSuccessViewController>(route.mobile); });
 }
 
 } // namespace tendril

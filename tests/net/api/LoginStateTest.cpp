@@ -1,4 +1,5 @@
 #include "net/LoginState.h"
+#include "platform/foundation/Keychain.h"
 
 #include "support/TempFolder.h"
 
@@ -50,6 +51,34 @@ TEST_F(LoginStateTest, SignOutForgetsSessionAndCredentialsButKeepsTheRest) {
     EXPECT_EQ(login.photo(), "http://x/p.jpg");
     EXPECT_EQ(login.mobile(), "13800000000");
     EXPECT_EQ(login.status(), 2);
+}
+
+TEST_F(LoginStateTest, ChangingAccountForgetsEveryAccountValueOnDiskAndInTheKeychain) {
+    {
+        auto defaults = open();
+        LoginState login(*defaults);
+        login.setSid("s-1");
+        login.setUserid("42");
+        login.setUsername("xiaomei_mama");
+        login.setPassword("tendril123");
+        login.setBabyid("7");
+        login.setEmail("m@example.com");
+        login.setPhoto("http://x/p.jpg");
+        login.setFirstLogin("false");
+        login.setAlbumEncryption("true");
+        login.setMobile("13800000000");
+        login.setStatus(2);
+        ASSERT_TRUE(login.synchronize());
+        login.signOutAndForgetAccount();
+    }
+    auto defaults = open();
+    LoginState login(*defaults);
+    for (const auto& value :
+         {login.sid(), login.userid(), login.username(), login.password(), login.babyid(), login.email(),
+          login.photo(), login.firstLogin(), login.albumEncryption(), login.mobile()})
+        EXPECT_EQ(value, std::nullopt);
+    EXPECT_EQ(login.status(), 0);
+    EXPECT_EQ(platform::Keychain(folder_ / "Keychain").secret("password"), std::nullopt);
 }
 
 TEST_F(LoginStateTest, BindingStatusReadsAsAnInteger) {
