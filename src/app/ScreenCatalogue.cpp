@@ -4,6 +4,7 @@
 #include "app/TendrilViewController.h"
 #include "calendar/screens/CalendarScreens.h"
 #include "shared/routes/AppRoutes.h"
+#include "social/screens/SocialScreens.h"
 
 namespace tendril {
 
@@ -12,6 +13,7 @@ void registerAllScreens(ScreenRegistry& registry) {
         [](const RootTabsRoute&) { return std::make_shared<TendrilViewController>(); });
     registerAccountScreens(registry);
     registerCalendarScreens(registry);
+    registerSocialScreens(registry);
 }
 
 } // namespace tendril
