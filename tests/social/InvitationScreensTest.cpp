@@ -43,7 +43,7 @@ protected:
 };
 
 TEST_F(InvitationScreensTest, TheContactsControlOpensTheBindingUntilTheNumberIsBound) {
-    signIn("xiaomei_mama");
+    signIn("doudou_mama");
     std::vector<BindMobileRoute> bindings;
     app_.screens().add<BindMobileRoute>([&](const BindMobileRoute& route) {
         bindings.push_back(route);
