@@ -3,6 +3,7 @@
 #include "account/screens/LoginViewController.h"
 #include "app/TendrilAppDelegate.h"
 #include "app/walkthrough/QqTour.h"
+#include "app/walkthrough/SocialTour.h"
 #include "app/walkthrough/Tour.h"
 #include "platform/shell/Walkthrough.h"
 #include "platform/ui/ScrollView.h"
@@ -62,6 +63,7 @@ int runWalkthrough(TendrilAppDelegate& app, const std::filesystem::path& folder)
     if (tourWayIn(tour)) {
         // Each subsystem's tour photographs its screens from the tab shell and returns to it.
         tourQq(tour);
+        tourSocial(tour);
     } else {
         tour.fail("not signed in as the demo parent (is the local service running?); the tabs' screens are "
                   "not photographed");
