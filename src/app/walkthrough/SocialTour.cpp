@@ -2,6 +2,7 @@
 // page (a public and a private album), the community friends, the invitation screen and the
 // matched contacts of the demo parent's phone book. Nothing is followed or sent.
 #include "app/walkthrough/SocialTour.h"
+#include "app/TendrilAppDelegate.h"
 #include "app/TendrilViewController.h"
 #include "app/walkthrough/Tour.h"
 #include "platform/foundation/WorkerPool.h"
