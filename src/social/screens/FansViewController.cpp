@@ -257,6 +257,7 @@ std::shared_ptr<TableViewCell> FansViewController::closingCell(TableView& table,
     if (auto cell = table.dequeueReusableCell(identifier)) return cell;
     auto cell = std::make_shared<TableViewCell>(TableViewCellStyle::Default, identifier);
     cell->setSelectionStyle(TableViewCellSelectionStyle::None);
+    cell->setBackgroundColor(Color::clear());
     cell->setAccessoryType(TableViewCellAccessory::DisclosureIndicator);
     auto background = std::make_shared<View>();
     background->setBackgroundColor(Color::clear());

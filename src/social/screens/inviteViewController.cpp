@@ -26,7 +26,7 @@ std::shared_ptr<Button> makeWayButton(Rect frame, const std::string& title, cons
     button->titleLabel().setFont(Font::systemFont(16));
     button->setBackgroundImageNamed(background);
     button->setContentHorizontalAlignment(ContentHorizontalAlignment::Left);
-    button->setTitleEdgeInsets({0, 15, 0, 0});
+    button->setContentEdgeInsets({0, 15, 0, 30});
     auto arrow = std::make_shared<Label>(Rect{frame.width() - 28, 12, 16, 20});
     arrow->setText("›");
     arrow->setFont(Font::boldSystemFont(20));
