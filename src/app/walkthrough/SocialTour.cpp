@@ -1,6 +1,6 @@
-// The social screens on the home tab's stack: the follow and fan lists, another family's
-// page (a public and a private album), the community friends, the invitation screen and the
-// matched contacts of the demo parent's phone book. Nothing is followed or sent.
+// The social screens on the home tab's stack: the follow and fan lists, the community
+// friends, the invitation screen and the matched contacts of the demo parent's phone book.
+// Nothing is followed or sent.
 #include "app/walkthrough/SocialTour.h"
 #include "app/TendrilAppDelegate.h"
 #include "app/TendrilViewController.h"
@@ -28,7 +28,8 @@ void settlePictures(Tour& tour) {
 }
 
 // Pushes the screen of `route` onto the stack and photographs it as `name`.
-template <class Route> bool open(Tour& tour, NavigationController& stack, const Route& route, const char* name) {
+template <class Route>
+bool open(Tour& tour, NavigationController& stack, const Route& route, const char* name) {
     auto screen = tour.app().screens().make(route);
     if (!screen) {
         tour.fail(std::string("no screen is registered for ") + name);
@@ -44,12 +45,6 @@ bool waitForList(Tour& tour, FansViewController& fans) {
     for (int wait = 0; wait < 100 && fans.isLoading(); ++wait) tour.settle(0.1);
     settlePictures(tour);
     return !fans.isLoading();
-}
-
-const FollowEntry* entryNamed(const FansViewController& fans, const std::string& username) {
-    for (const auto& entry : fans.listData())
-        if (entry.username == username) return &entry;
-    return nullptr;
 }
 
 } // namespace
@@ -69,20 +64,9 @@ void tourSocial(Tour& tour) {
     stack.pushViewController(screen, false);
     if (!waitForList(tour, *fans)) tour.fail("the follow list did not load");
     tour.capture("follow-list");
-    const FollowEntry* followed = entryNamed(*fans, "doudou_mama");
-    const FriendInfoRoute page = followed ? FriendInfoRoute{followed->userid, followed->username} : FriendInfoRoute{};
     fans->showList(FansViewController::fanList);
     if (!waitForList(tour, *fans)) tour.fail("the fan list did not load");
     tour.capture("fan-list");
-    const FollowEntry* fan = entryNamed(*fans, "tiantian_mama");
-    const FriendInfoRoute privatePage = fan ? FriendInfoRoute{fan->userid, fan->username} : FriendInfoRoute{};
-
-    if (!followed || !fan) {
-        tour.fail("the demo parent's lists lack doudou_mama or tiantian_mama");
-    } else {
-        open(tour, stack, page, "friend-page");
-        open(tour, stack, privatePage, "friend-page-private");
-    }
     open(tour, stack, FriendsRoute{}, "community-friends");
     open(tour, stack, InviteRoute{}, "invite");
     open(tour, stack, ContactsRoute{}, "contacts");

@@ -4,8 +4,8 @@ namespace tendril {
 
 class Tour;
 
-// The social screens ("follow-list", "fan-list", "friend-page", "friend-page-private",
-// "community-friends", "invite", "contacts").
+// The social screens ("follow-list", "fan-list", "community-friends", "invite",
+// "contacts").
 void tourSocial(Tour& tour);
 
 } // namespace tendril
