@@ -6,6 +6,7 @@
 #include "Secrets.h"
 #include "ServiceContext.h"
 #include "TendrilService.h"
+#include "TextRules.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/Log.h"
 
@@ -117,6 +118,23 @@ void seedDemo(ServiceContext& context) {
     follow(users[0], users[1]);
     follow(users[0], users[2]);
     follow(users[2], users[1]);
+
+    // Bound numbers and an uploaded phone book, so the contacts matching shows every state:
+    // xiaomei_mama's contacts hold lele_baba (followed), tiantian_mama (not followed), one
+    // number she invited and one nobody uses. doudou_mama stays unbound.
+    const std::pair<std::size_t, const char*> bound[] = {
+        {0, "13700000001"}, {2, "13700000003"}, {3, "13700000004"}};
+    for (const auto& [family, mobile] : bound)
+        db.run("UPDATE users SET mobile = ?, mobile_status = 2 WHERE id = ?", mobile, users[family]);
+    const std::pair<const char*, const char*> contacts[] = {{"乐乐爸爸", "137-0000-0003"},
+                                                            {"甜甜妈妈", "+86 137 0000 0004"},
+                                                            {"王阿姨", "13700000005"},
+                                                            {"李老师", "010-8888-6666"}};
+    for (const auto& [name, mobile] : contacts)
+        db.run("INSERT INTO phonebook(userid, name, mobile, normalized) VALUES(?, ?, ?, ?)", users[0], name,
+               mobile, normalisedMobile(mobile));
+    db.run("INSERT INTO invitations(userid, mobile, created) VALUES(?, ?, ?)", users[0], "13700000005",
+           dateText(now - 3 * day));
 
     // Blessings on the newest photos of the public families, with a reply from the owner.
     std::string recent = dateText(now - 2 * 3600);

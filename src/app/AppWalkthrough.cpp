@@ -2,9 +2,11 @@
 
 #include "account/screens/LoginViewController.h"
 #include "app/TendrilAppDelegate.h"
-#include "app/walkthrough/BrowseTour.h"
 #include "app/walkthrough/AccountTour.h"
+#include "app/walkthrough/BrowseTour.h"
+#include "app/walkthrough/DetailTour.h"
 #include "app/walkthrough/QqTour.h"
+#include "app/walkthrough/SocialTour.h"
 #include "app/walkthrough/Tour.h"
 #include "app/walkthrough/UploadTour.h"
 #include "platform/shell/Walkthrough.h"
@@ -16,8 +18,6 @@
 namespace tendril {
 
 using namespace tendril::platform;
-
-void tourDetail(Tour& tour);
 
 namespace {
 
@@ -71,6 +71,7 @@ int runWalkthrough(TendrilAppDelegate& app, const std::filesystem::path& folder)
         tourUpload(tour);
         tourDetail(tour);
         tourAccount(tour);
+        tourSocial(tour);
     } else {
         tour.fail("not signed in as the demo parent (is the local service running?); the tabs' screens are "
                   "not photographed");

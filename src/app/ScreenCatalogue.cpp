@@ -6,6 +6,7 @@
 #include "calendar/screens/CalendarScreens.h"
 #include "detail/screens/DetailScreens.h"
 #include "shared/routes/AppRoutes.h"
+#include "social/screens/SocialScreens.h"
 #include "upload/screens/UploadScreens.h"
 
 namespace tendril {
@@ -18,6 +19,7 @@ void registerAllScreens(ScreenRegistry& registry) {
     registerCalendarScreens(registry);
     registerUploadScreens(registry);
     registerDetailScreens(registry);
+    registerSocialScreens(registry);
 }
 
 } // namespace tendril

@@ -44,6 +44,13 @@ TEST_F(DemoSeedTest, DemoFamiliesHaveSomethingToShow) {
         call("getphotolist", {{"sid", mama.sid}, {"userid", tiantian.userid}, {"phototype", "1"}});
     EXPECT_EQ(closed["album_encrypt"].textOr(""), "true");
 
+    // Her phone book matches in every contact state: followed, not followed, invited, neither.
+    JsonValue contacts = callAs(mama, "getphonebook", {})["phonebook"];
+    std::vector<long long> states;
+    for (const JsonValue& contact : contacts.items()) states.push_back(contact["status"].intValue());
+    EXPECT_EQ(states, (std::vector<long long>{2, 3, 1, 0}));
+    EXPECT_EQ(contacts[1]["username"].textOr(""), "tiantian_mama");
+
     // Seeding again changes nothing.
     seedDemo(context());
     EXPECT_EQ(callAs(mama, "getphotolist", {})["total"].intValue(), wall["total"].intValue());

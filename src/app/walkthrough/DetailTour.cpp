@@ -1,5 +1,7 @@
 // The photo detail page: a photo of the demo parent with its blessings and a reply, and
 // the input bar with the keyboard up.
+#include "app/walkthrough/DetailTour.h"
+
 #include "app/TendrilAppDelegate.h"
 #include "app/TendrilViewController.h"
 #include "app/walkthrough/Tour.h"

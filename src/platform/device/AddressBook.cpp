@@ -20,12 +20,20 @@ std::filesystem::path AddressBook::defaultFile() {
 }
 
 Result<std::vector<Person>> AddressBook::people() const {
-    if (!files::exists(file_)) return std::vector<Person>{};
+    auto contents = read();
+    if (!contents) return contents.error();
+    return std::move(contents).value().people;
+}
+
+Result<AddressBook::Contents> AddressBook::read() const {
+    if (!files::exists(file_)) return Contents{};
     auto size = files::fileSize(file_);
     if (size && *size > maxFileSize) return Error{"address book too large: " + file_.string()};
     auto text = files::readFile(file_);
     if (!text) return Error{"cannot read the address book " + file_.string()};
-    return parseVCards(*text);
+    Contents contents;
+    contents.people = parseVCards(*text, &contents.report);
+    return contents;
 }
 
 } // namespace tendril::platform

@@ -23,6 +23,13 @@ public:
     // The people in file order. A missing file is an empty book; an unreadable one fails.
     Result<std::vector<Person>> people() const;
 
+    // The people and what the read found wrong in the file (cards left out or repaired).
+    struct Contents {
+        std::vector<Person> people;
+        VCardReport report;
+    };
+    Result<Contents> read() const;
+
     const std::filesystem::path& file() const { return file_; }
 
 private:

@@ -1,5 +1,7 @@
 #include "platform/device/VCard.h"
 
+#include "platform/foundation/Encoding.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -12,25 +14,33 @@ std::string upper(std::string_view text) {
     return out;
 }
 
+// A logical line and the number (from 1) of the physical line it starts on.
+struct Line {
+    std::string text;
+    std::size_t number = 0;
+};
+
 // Physical lines joined into logical ones: a line starting with a space or tab continues
 // the previous one (RFC folding), and a quoted-printable line ending in "=" continues too.
-std::vector<std::string> unfold(std::string_view text) {
-    std::vector<std::string> lines;
+std::vector<Line> unfold(std::string_view text) {
+    std::vector<Line> lines;
     bool softBreak = false;
+    std::size_t number = 0;
     while (!text.empty()) {
         auto end = text.find('\n');
         std::string_view line = text.substr(0, end);
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        ++number;
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (softBreak && !lines.empty()) {
-            lines.back().pop_back(); // the "=" of the soft break
-            lines.back().append(line);
+            lines.back().text.pop_back(); // the "=" of the soft break
+            lines.back().text.append(line);
         } else if (!line.empty() && (line.front() == ' ' || line.front() == '\t') && !lines.empty()) {
-            lines.back().append(line.substr(1));
+            lines.back().text.append(line.substr(1));
         } else {
-            lines.emplace_back(line);
+            lines.push_back({std::string(line), number});
         }
-        const std::string& last = lines.back();
+        const std::string& last = lines.back().text;
         auto colon = last.find(':');
         softBreak = colon != std::string::npos && !last.empty() && last.back() == '=' &&
                     upper(last.substr(0, colon)).find("QUOTED-PRINTABLE") != std::string::npos;
@@ -91,6 +101,45 @@ std::vector<std::string> components(std::string_view value) {
     return parts;
 }
 
+// Makes `value` UTF-8 text: decoded from the charset its parameters name (phones export
+// GB2312 names), else kept as UTF-8 with every invalid byte replaced by U+FFFD. False when
+// the value had to be repaired.
+bool toUtf8(std::string& value, const std::string& parameters) {
+    auto charset = parameters.find(";CHARSET=");
+    if (charset != std::string::npos) {
+        std::string label = parameters.substr(charset + 9, parameters.find(';', charset + 1) - charset - 9);
+        auto encoding = encodingFromIanaName(label);
+        if (encoding && *encoding != TextEncoding::UTF8) {
+            if (auto text = decodeText(value, *encoding)) {
+                value = std::move(*text);
+                return true;
+            }
+        }
+    }
+    if (isValidUtf8(value)) return true;
+    std::string repaired;
+    for (std::size_t i = 0; i < value.size();) {
+        std::size_t length = 1;
+        auto lead = static_cast<unsigned char>(value[i]);
+        if (lead >= 0xC0 && lead < 0xE0)
+            length = 2;
+        else if (lead >= 0xE0 && lead < 0xF0)
+            length = 3;
+        else if (lead >= 0xF0 && lead < 0xF8)
+            length = 4;
+        std::string_view piece = std::string_view(value).substr(i, length);
+        if (piece.size() == length && isValidUtf8(piece)) {
+            repaired.append(piece);
+            i += length;
+        } else {
+            repaired.append("\xEF\xBF\xBD");
+            ++i;
+        }
+    }
+    value = std::move(repaired);
+    return false;
+}
+
 std::string trimmed(std::string text) {
     auto first = text.find_first_not_of(" \t");
     if (first == std::string::npos) return "";
@@ -100,15 +149,31 @@ std::string trimmed(std::string text) {
 
 } // namespace
 
-std::vector<Person> parseVCards(std::string_view text) {
+std::vector<Person> parseVCards(std::string_view text, VCardReport* report) {
+    VCardReport found;
     std::vector<Person> people;
     bool inCard = false;
     bool hasStructuredName = false;
+    bool cardRepaired = false;
+    std::size_t cardLine = 0;
     std::string formattedName;
     Person person;
-    for (const auto& line : unfold(text)) {
+    auto problem = [&found](std::size_t line) {
+        if (found.firstProblemLine == 0 || line < found.firstProblemLine) found.firstProblemLine = line;
+    };
+    for (const auto& [line, number] : unfold(text)) {
         auto colon = line.find(':');
-        if (colon == std::string::npos) continue;
+        if (colon == std::string::npos) {
+            if (trimmed(line).empty()) continue;
+            // Not a property: a broken line within a card, or stray text between cards.
+            if (inCard) {
+                cardRepaired = true;
+            } else {
+                ++found.strayLines;
+            }
+            problem(number);
+            continue;
+        }
         std::string head = upper(line.substr(0, colon));
         std::string_view value = std::string_view(line).substr(colon + 1);
         // "item1.TEL;TYPE=CELL" → name "TEL", parameters after the first ";".
@@ -119,19 +184,32 @@ std::vector<Person> parseVCards(std::string_view text) {
         std::string decoded = parameters.find("QUOTED-PRINTABLE") != std::string::npos
                                   ? decodeQuotedPrintable(value)
                                   : std::string(value);
+        if (inCard && (name == "N" || name == "FN" || name == "TEL") && !toUtf8(decoded, parameters)) {
+            cardRepaired = true;
+            problem(number);
+        }
 
         if (name == "BEGIN" && upper(trimmed(std::string(value))) == "VCARD") {
+            if (inCard) {
+                // The open card never ended: it is left out.
+                ++found.skippedCards;
+                problem(cardLine);
+            }
             inCard = true;
             hasStructuredName = false;
+            cardRepaired = false;
+            cardLine = number;
             formattedName.clear();
             person = Person{};
         } else if (!inCard) {
-            continue;
+            ++found.strayLines;
+            problem(number);
         } else if (name == "END") {
             if (!hasStructuredName && !formattedName.empty()) person.firstName = formattedName;
             people.push_back(std::move(person));
             person = Person{};
             inCard = false;
+            if (cardRepaired) ++found.repairedCards;
         } else if (name == "N") {
             auto parts = components(decoded);
             person.lastName = trimmed(parts.size() > 0 ? parts[0] : "");
@@ -146,6 +224,11 @@ std::vector<Person> parseVCards(std::string_view text) {
             if (!number.empty()) person.phoneNumbers.push_back(number);
         }
     }
+    if (inCard) {
+        ++found.skippedCards;
+        problem(cardLine);
+    }
+    if (report) *report = found;
     return people;
 }
 

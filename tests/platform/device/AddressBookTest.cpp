@@ -55,6 +55,69 @@ TEST(VCard, ReadsPeopleNamesAndNumbersInStoredOrder) {
     for (const auto& c : cases) expectPeople(parseVCards(c.text), c.people, c.label);
 }
 
+TEST(VCard, ABrokenCardIsReportedAndTheRestIsStillRead) {
+    struct Case {
+        const char* label;
+        const char* text;
+        std::vector<Expected> people;
+        std::size_t skipped, repaired, stray, firstLine;
+    };
+    const Case cases[] = {
+        {"well formed", "BEGIN:VCARD\nN:A;B\nTEL:1\nEND:VCARD\n\n", {{"B", "A", {"1"}}}, 0, 0, 0, 0},
+        {"a card cut off by the next",
+         "BEGIN:VCARD\nN:Cut;Off\nTEL:7\nBEGIN:VCARD\nN:Next;Ok\nTEL:8\nEND:VCARD\n",
+         {{"Ok", "Next", {"8"}}},
+         1,
+         0,
+         0,
+         1},
+        {"a broken line inside a card",
+         "BEGIN:VCARD\nN:A;B\ngarbage here\nTEL:1\nEND:VCARD\n",
+         {{"B", "A", {"1"}}},
+         0,
+         1,
+         0,
+         3},
+        {"stray text and an END without BEGIN",
+         "junk\nEND:VCARD\nBEGIN:VCARD\nFN:Z\nTEL:2\nEND:VCARD\n",
+         {{"Z", "", {"2"}}},
+         0,
+         0,
+         2,
+         1},
+        {"a name that is not UTF-8",
+         "BEGIN:VCARD\nN:W\xff\xfeng;Li\nTEL:3\nEND:VCARD\n",
+         {{"Li", "W\xEF\xBF\xBD\xEF\xBF\xBDng", {"3"}}},
+         0,
+         1,
+         0,
+         2},
+        {"a truncated file",
+         "BEGIN:VCARD\nN:A;B\nTEL:1\nEND:VCARD\nBEGIN:VCARD\nN:C;D\nTEL:2\n",
+         {{"B", "A", {"1"}}},
+         1,
+         0,
+         0,
+         5},
+    };
+    for (const auto& c : cases) {
+        VCardReport report;
+        expectPeople(parseVCards(c.text, &report), c.people, c.label);
+        EXPECT_EQ(report.skippedCards, c.skipped) << c.label;
+        EXPECT_EQ(report.repairedCards, c.repaired) << c.label;
+        EXPECT_EQ(report.strayLines, c.stray) << c.label;
+        EXPECT_EQ(report.firstProblemLine, c.firstLine) << c.label;
+    }
+    // A name in the charset the card names (as phones export Chinese names) is not broken.
+    VCardReport report;
+    expectPeople(
+        parseVCards("BEGIN:VCARD\nVERSION:2.1\nN;CHARSET=GB2312;ENCODING=QUOTED-PRINTABLE:=D5=C5;=C8=FD\n"
+                    "TEL:4\nEND:VCARD\n",
+                    &report),
+        {{"三", "张", {"4"}}}, "GB2312");
+    EXPECT_EQ(report.problems(), 0u);
+}
+
 TEST(AddressBook, MissingFileIsAnEmptyBookAndTheFileIsReadEachTime) {
     tendril::testing::TempFolder folder;
     AddressBook book(folder / "Contacts.vcf");
