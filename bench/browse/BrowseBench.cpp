@@ -40,17 +40,17 @@ BrowseApp::BrowseApp(int photos) : service_(std::make_unique<Service>()) {
     auto& context = service_->server->context();
     service::seedDemo(context);
     {
-        std::lock_guard lock(context.mutex);
+        auto db = context.database.lease();
         const auto owner =
-            context.db.scalar("SELECT id FROM users WHERE username = 'xiaomei_mama'").value_or(0);
+            db->scalar("SELECT id FROM users WHERE username = 'xiaomei_mama'").value_or(0);
         const auto have =
-            context.db.scalar("SELECT COUNT(*) FROM photos WHERE userid = ?", owner).value_or(0);
+            db->scalar("SELECT COUNT(*) FROM photos WHERE userid = ?", owner).value_or(0);
         for (std::int64_t i = have; i < photos; ++i) {
             // Copies of the family's own pictures, a day apart and older than the demo's.
             char shot[32];
             std::snprintf(shot, sizeof shot, "20%02d-%02d-%02d 10:00:00", 10 + static_cast<int>(i / 300),
                           1 + static_cast<int>(i / 28 % 12), 1 + static_cast<int>(i % 28));
-            context.db.run(
+            db->run(
                 "INSERT INTO photos(userid, file, thumb, width, height, shoottime, created, updated) "
                 "SELECT userid, file, thumb, width, height, ?, ?, ? FROM photos WHERE userid = ? "
                 "ORDER BY id LIMIT 1 OFFSET ?",

@@ -57,15 +57,13 @@ protected:
             .updateLoginInfo(records::loginInfoFromReply(reply.reply, userName, "tendril123"));
     }
 
-    // Statements on the service's own database, under its lock.
+    // Statements on the service's own database, through a connection of their own.
     template <typename... Values> void serviceSql(const std::string& sql, const Values&... values) {
-        std::lock_guard lock(service_.context().mutex);
-        service_.context().db.run(sql, values...);
+        service_.context().database.lease()->run(sql, values...);
     }
     template <typename... Values>
     std::int64_t serviceNumber(const std::string& sql, const Values&... values) {
-        std::lock_guard lock(service_.context().mutex);
-        return service_.context().db.scalar(sql, values...).value_or(-1);
+        return service_.context().database.lease()->scalar(sql, values...).value_or(-1);
     }
     std::int64_t useridOf(const std::string& userName) {
         return serviceNumber("SELECT id FROM users WHERE username = ?", userName);
