@@ -32,6 +32,7 @@ protected:
         DO(app, "type " + userName);
         DO(app, "tap 密码");
         DO(app, "type tendril123");
+        DO(app, "tap-at 310 100"); // the page beside the title: the keyboard goes away
         DO(app, "tap 登录");
         DO(app, "advance 2");
     }
