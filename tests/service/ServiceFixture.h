@@ -114,7 +114,8 @@ protected:
             "/qq/oauth2.0/authorize?response_type=token&client_id=" + context().config.qqAppid +
             "&redirect_uri=" + context().config.qqRedirectUri +
             "&qquser=" + httplib::detail::encode_query_param(qquser) +
-            "&nickname=" + httplib::detail::encode_query_param(nickname);
+            "&nickname=" + httplib::detail::encode_query_param(nickname) + "&confirm=1";
+        // confirm=1 is where the emulator's first page goes on to by itself.
         auto page = client().Get(path.c_str());
         if (!page || page->status != 302) return {};
         std::string location = page->get_header_value("Location");
