@@ -77,8 +77,10 @@ platform::Result<void> TendrilService::start() {
 void setNoticeBanner(ServiceContext& context, const std::string& html, int height) {
     auto db = context.database.lease();
     Transaction transaction(*db);
-    db->run("INSERT OR REPLACE INTO settings(key, value) VALUES('notice_html', ?)", html);
-    db->run("INSERT OR REPLACE INTO settings(key, value) VALUES('notice_height', ?)", std::to_string(height));
+    const char* const setting =
+        "INSERT INTO settings(key, value) VALUES(?, ?) ON CONFLICT(key) DO UPDATE SET value = excluded.value";
+    db->run(setting, "notice_html", html);
+    db->run(setting, "notice_height", std::to_string(height));
     transaction.commit();
 }
 
