@@ -53,22 +53,21 @@ std::optional<std::string> registrationProblem(const std::string& username, cons
 std::int64_t createUser(Call& call, const std::string& username, const std::string& passwordHash,
                         const std::optional<std::string>& email) {
     if (email)
-        call.db.run("INSERT INTO users(username, email, password_hash, created) VALUES(?, ?, ?, ?)", username,
-                    *email, passwordHash, call.context.nowText());
-    else
-        call.db.run("INSERT INTO users(username, password_hash, created) VALUES(?, ?, ?)", username,
-                    passwordHash, call.context.nowText());
-    return call.db.lastInsertId();
+        return *call.db.scalar(
+            "INSERT INTO users(username, email, password_hash, created) VALUES(?, ?, ?, ?) RETURNING id",
+            username, *email, passwordHash, call.context.nowText());
+    return *call.db.scalar("INSERT INTO users(username, password_hash, created) VALUES(?, ?, ?) RETURNING id",
+                           username, passwordHash, call.context.nowText());
 }
 
-bool nameTaken(Sqlite& db, std::string_view username) {
+bool nameTaken(Connection& db, std::string_view username) {
     return db.scalar("SELECT 1 FROM users WHERE username = ?", username).has_value();
 }
 
 // Up to two free names close to `base`: its first whole characters up to 12 bytes (as the
 // name rules count them), padded to 4, then a number. Every step is bounded, whatever the
 // base holds.
-std::string recommendations(Sqlite& db, const std::string& base) {
+std::string recommendations(Connection& db, const std::string& base) {
     std::string clean;
     for (char c : base)
         if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7f) clean.push_back(c);

@@ -73,7 +73,7 @@ void send(const httplib::Request& request, httplib::Response& response, const Re
 
 } // namespace
 
-std::int64_t sessionUser(Sqlite& db, std::string_view sid) {
+std::int64_t sessionUser(Connection& db, std::string_view sid) {
     if (sid.empty() || sid.size() > 128) return 0;
     Statement& row = db.query("SELECT userid, expires FROM sessions WHERE hash = ?", tokenDigest(sid));
     if (!row.step()) return 0;

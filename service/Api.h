@@ -50,7 +50,7 @@ private:
 };
 
 // The user a live session id belongs to; 0 when unknown or expired.
-std::int64_t sessionUser(Sqlite& db, std::string_view sid);
+std::int64_t sessionUser(Connection& db, std::string_view sid);
 // Opens a session for `userid` and answers its id (only its digest is stored).
 std::string openSession(Call& call, std::int64_t userid);
 

@@ -128,12 +128,11 @@ void addBabyEndpoints(Api& api) {
                 removePicture(call.context, oldSmall);
             }
         } else {
-            call.db.run("INSERT INTO babies(userid, nickname, birthday, gender, province, city, birthheight, "
-                        "birthweight, photo, photo_small) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                        call.viewer, baby.nickname, baby.birthday, baby.gender.empty() ? "male" : baby.gender,
-                        baby.province, baby.city, baby.birthheight, baby.birthweight, baby.photo,
-                        baby.photoSmall);
-            baby.id = call.db.lastInsertId();
+            baby.id = *call.db.scalar(
+                "INSERT INTO babies(userid, nickname, birthday, gender, province, city, birthheight, "
+                "birthweight, photo, photo_small) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING id",
+                call.viewer, baby.nickname, baby.birthday, baby.gender.empty() ? "male" : baby.gender,
+                baby.province, baby.city, baby.birthheight, baby.birthweight, baby.photo, baby.photoSmall);
             announceDiary(call.db, call.viewer);
         }
         JsonValue reply = success();

@@ -25,7 +25,7 @@ std::optional<PhotoOwner> visiblePhoto(Call& call, std::int64_t photoid) {
     return photo;
 }
 
-std::int64_t blessingCount(Sqlite& db, std::int64_t photoid) {
+std::int64_t blessingCount(Connection& db, std::int64_t photoid) {
     return db.scalar("SELECT COUNT(*) FROM blessings WHERE photoid = ? AND parent IS NULL", photoid)
         .value_or(0);
 }
@@ -102,9 +102,9 @@ void addBlessingEndpoints(Api& api) {
         auto content = blessingText(call, "blessdesc");
         if (!content) return failure("请输入您对宝宝的祝福！");
         std::string now = call.context.nowText();
-        call.db.run("INSERT INTO blessings(photoid, userid, content, created) VALUES(?, ?, ?, ?)", photoid,
-                    call.viewer, *content, now);
-        std::int64_t blessid = call.db.lastInsertId();
+        std::int64_t blessid = *call.db.scalar(
+            "INSERT INTO blessings(photoid, userid, content, created) VALUES(?, ?, ?, ?) RETURNING id",
+            photoid, call.viewer, *content, now);
         if (photo->owner != call.viewer)
             call.db.run("INSERT INTO messages(userid, type, blessid, created) VALUES(?, 0, ?, ?)",
                         photo->owner, blessid, now);
@@ -131,10 +131,10 @@ void addBlessingEndpoints(Api& api) {
         auto content = blessingText(call, "replyblessdesc");
         if (!content) return failure("请输入回复内容");
         std::string now = call.context.nowText();
-        call.db.run("INSERT INTO blessings(photoid, userid, parent, replyuid, content, created) VALUES(?, ?, "
-                    "?, ?, ?, ?)",
-                    photoid, call.viewer, thread, replyuid, *content, now);
-        std::int64_t replyid = call.db.lastInsertId();
+        std::int64_t replyid = *call.db.scalar("INSERT INTO blessings(photoid, userid, parent, replyuid, "
+                                               "content, created) VALUES(?, ?, ?, ?, ?, ?) "
+                                               "RETURNING id",
+                                               photoid, call.viewer, thread, replyuid, *content, now);
         if (replyuid != call.viewer)
             call.db.run("INSERT INTO messages(userid, type, blessid, replyid, created) VALUES(?, 1, ?, ?, ?)",
                         replyuid, thread, replyid, now);
@@ -215,8 +215,8 @@ void addBlessingEndpoints(Api& api) {
         auto photoid = call.number("photoid").value_or(0);
         auto photo = visiblePhoto(call, photoid);
         if (!photo) return failure("照片不存在或已被删除");
-        if (call.db.run("INSERT OR IGNORE INTO likes(photoid, userid) VALUES(?, ?)", photoid, call.viewer) >
-            0) {
+        if (call.db.run("INSERT INTO likes(photoid, userid) VALUES(?, ?) ON CONFLICT DO NOTHING", photoid,
+                        call.viewer) > 0) {
             call.db.run("UPDATE photos SET likenum = likenum + 1 WHERE id = ?", photoid);
             addNotice(call.db, photo->owner, likedNotice, call.viewer, photoid);
         }

@@ -14,7 +14,7 @@ std::optional<std::int64_t> parseId(std::string_view text) {
     return value;
 }
 
-Call::Call(const RequestForm& form, ServiceContext& shared, Sqlite& connection)
+Call::Call(const RequestForm& form, ServiceContext& shared, Connection& connection)
     : context(shared), db(connection), form_(form) {}
 
 bool Call::has(std::string_view name) const {

@@ -16,10 +16,10 @@ namespace tendril::service {
 // transaction on that connection (Api.h).
 class Call {
 public:
-    Call(const RequestForm& form, ServiceContext& context, Sqlite& db);
+    Call(const RequestForm& form, ServiceContext& context, Connection& db);
 
     ServiceContext& context;
-    Sqlite& db;
+    Connection& db;
     // The user the "sid" belongs to; 0 for calls made before signing in.
     std::int64_t viewer = 0;
 

@@ -1,16 +1,18 @@
 #include "Database.h"
 
+#include "PostgresConnection.h"
 #include "Schema.h"
+#include "SqliteConnection.h"
 
 namespace tendril::service {
 
-Database::Database(std::filesystem::path file) : file_(std::move(file)) {
-    auto first = std::make_unique<Sqlite>(file_);
+Database::Database(Opener open) : open_(std::move(open)) {
+    auto first = open_();
     createSchema(*first);
     idle_.push_back(std::move(first));
 }
 
-Database::Lease::Lease(Database& owner, std::unique_ptr<Sqlite> connection)
+Database::Lease::Lease(Database& owner, std::unique_ptr<Connection> connection)
     : owner_(&owner), connection_(std::move(connection)) {}
 
 Database::Lease::~Lease() {
@@ -26,18 +28,25 @@ Database::Lease Database::lease() {
             return Lease(*this, std::move(connection));
         }
     }
-    return Lease(*this, std::make_unique<Sqlite>(file_));
+    return Lease(*this, open_());
 }
 
-void Database::giveBack(std::unique_ptr<Sqlite> connection) {
+void Database::giveBack(std::unique_ptr<Connection> connection) {
     try {
         connection->endCall();
     } catch (...) {
-        // A connection that cannot even roll back is dropped; the next lease opens a new one.
+        // A connection that cannot even roll back (the server went away) is dropped; the
+        // next lease opens a new one.
         return;
     }
     std::lock_guard lock(mutex_);
     idle_.push_back(std::move(connection));
+}
+
+Database::Opener databaseOpener(const std::string& url, const std::string& file) {
+    if (url.empty())
+        return [file]() -> std::unique_ptr<Connection> { return std::make_unique<SqliteConnection>(file); };
+    return [url]() -> std::unique_ptr<Connection> { return std::make_unique<PostgresConnection>(url); };
 }
 
 } // namespace tendril::service

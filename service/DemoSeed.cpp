@@ -50,8 +50,12 @@ std::string dateText(double seconds) { return formatDateTime(platform::Date{seco
 } // namespace
 
 void seedDemo(ServiceContext& context) {
+    std::string passwordHash = hashPassword(demoPassword, context.config.hashStrength);
     auto lease = context.database.lease();
-    Sqlite& db = *lease;
+    Connection& db = *lease;
+    // Looked at inside the writing transaction: of processes started together on one
+    // database, only the first seeds it.
+    Transaction transaction(db);
     if (db.scalar("SELECT COUNT(*) FROM users").value_or(0) > 0) {
         platform::logInfo("demo seed skipped: the service already has accounts");
         return;
@@ -59,18 +63,16 @@ void seedDemo(ServiceContext& context) {
     platform::logInfo("seeding demo families");
     double now = platform::Date::now().secondsSince1970;
     const double day = 86400;
-    Transaction transaction(db);
-    std::string passwordHash = hashPassword(demoPassword, context.config.hashStrength);
 
     std::vector<std::int64_t> users;
     std::vector<std::vector<std::int64_t>> photosOf;
     std::uint32_t seed = 7;
     for (const DemoFamily& family : families) {
-        db.run(
-            "INSERT INTO users(username, email, password_hash, album_private, created) VALUES(?, ?, ?, ?, ?)",
+        std::int64_t userid = *db.scalar(
+            "INSERT INTO users(username, email, password_hash, album_private, created) VALUES(?, ?, ?, ?, ?) "
+            "RETURNING id",
             family.username, family.email, passwordHash, family.privateAlbum ? 1 : 0,
             dateText(now - family.ageDays * day));
-        std::int64_t userid = db.lastInsertId();
         users.push_back(userid);
         std::string avatar = storeGenerated(context, encodeJpeg(paintAvatar(seed++, 180), 90), "a_");
         std::string birthday = dateText(now - family.ageDays * day).substr(0, 10);
@@ -90,26 +92,26 @@ void seedDemo(ServiceContext& context) {
             double shot =
                 now - family.ageDays * day * (family.photos - i) / (family.photos + 1.0) - 3600 * (i % 5);
             std::string shoottime = dateText(shot);
-            db.run(
+            photos.push_back(*db.scalar(
                 "INSERT INTO photos(userid, file, thumb, width, height, description, shootplace, shoottime, "
-                "viewnum, source, created, updated) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, '1', ?, ?)",
+                "viewnum, source, created, updated) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, '1', ?, ?) RETURNING "
+                "id",
                 userid, file, thumb, width, height, descriptions[i % 10], places[i % 6], shoottime,
-                static_cast<std::int64_t>(3 + (i * 7) % 40), dateText(shot + 600), dateText(shot + 600));
-            photos.push_back(db.lastInsertId());
+                static_cast<std::int64_t>(3 + (i * 7) % 40), dateText(shot + 600), dateText(shot + 600)));
         }
         photosOf.push_back(photos);
     }
 
-    db.run("INSERT INTO users(username, email, password_hash, created) VALUES(?, ?, ?, ?)", familyMember,
-           "xiaomei.baba@example.com", passwordHash, dateText(now - 700 * day));
-    std::int64_t member = db.lastInsertId();
+    std::int64_t member = *db.scalar(
+        "INSERT INTO users(username, email, password_hash, created) VALUES(?, ?, ?, ?) RETURNING id",
+        familyMember, "xiaomei.baba@example.com", passwordHash, dateText(now - 700 * day));
     db.run("INSERT INTO family(memberid, ownerid) VALUES(?, ?)", users[0], users[0]);
     db.run("INSERT INTO family(memberid, ownerid) VALUES(?, ?)", member, users[0]);
 
     // Everybody follows xiaomei_mama; she follows doudou and lele back; lele follows doudou.
     auto follow = [&](std::int64_t from, std::int64_t to) {
-        db.run("INSERT OR IGNORE INTO follows(userid, attentuid, created) VALUES(?, ?, ?)", from, to,
-               dateText(now - 20 * day));
+        db.run("INSERT INTO follows(userid, attentuid, created) VALUES(?, ?, ?) ON CONFLICT DO NOTHING", from,
+               to, dateText(now - 20 * day));
         addNotice(db, to, newFanNotice, from, 0);
     };
     follow(users[1], users[0]);
@@ -142,20 +144,22 @@ void seedDemo(ServiceContext& context) {
         for (std::size_t k = 0; k < 3; ++k) {
             std::int64_t photo = photosOf[owner][photosOf[owner].size() - 1 - k];
             std::int64_t author = users[(owner + 1 + k) % 3 == owner ? (owner + 2) % 3 : (owner + 1 + k) % 3];
-            db.run("INSERT INTO blessings(photoid, userid, content, created) VALUES(?, ?, ?, ?)", photo,
-                   author, blessingTexts[(owner + k) % 5], recent);
-            std::int64_t blessing = db.lastInsertId();
+            std::int64_t blessing = *db.scalar(
+                "INSERT INTO blessings(photoid, userid, content, created) VALUES(?, ?, ?, ?) RETURNING id",
+                photo, author, blessingTexts[(owner + k) % 5], recent);
             db.run("INSERT INTO messages(userid, type, blessid, created) VALUES(?, 0, ?, ?)", users[owner],
                    blessing, recent);
             if (k == 0) {
-                db.run("INSERT INTO blessings(photoid, userid, parent, replyuid, content, created) "
-                       "VALUES(?, ?, ?, ?, ?, ?)",
-                       photo, users[owner], blessing, author, "谢谢你的祝福！", dateText(now - 1800));
+                std::int64_t reply =
+                    *db.scalar("INSERT INTO blessings(photoid, userid, parent, replyuid, content, created) "
+                               "VALUES(?, ?, ?, ?, ?, ?) RETURNING id",
+                               photo, users[owner], blessing, author, "谢谢你的祝福！", dateText(now - 1800));
                 db.run("INSERT INTO messages(userid, type, blessid, replyid, created) VALUES(?, 1, ?, ?, ?)",
-                       author, blessing, db.lastInsertId(), dateText(now - 1800));
+                       author, blessing, reply, dateText(now - 1800));
             }
             std::int64_t liker = users[(owner + 1) % 3];
-            if (db.run("INSERT OR IGNORE INTO likes(photoid, userid) VALUES(?, ?)", photo, liker) > 0) {
+            if (db.run("INSERT INTO likes(photoid, userid) VALUES(?, ?) ON CONFLICT DO NOTHING", photo,
+                       liker) > 0) {
                 db.run("UPDATE photos SET likenum = likenum + 1 WHERE id = ?", photo);
                 addNotice(db, users[owner], likedNotice, liker, photo);
             }
@@ -172,11 +176,14 @@ void seedDemo(ServiceContext& context) {
         }
     }
 
-    db.run("INSERT OR REPLACE INTO settings(key, value) VALUES('notice_html', ?)",
+    db.run("INSERT INTO settings(key, value) VALUES('notice_html', ?) ON CONFLICT(key) DO UPDATE SET value = "
+           "excluded.value",
            std::string(
                "<html><body style=\"margin:0;background:#fbefeb;font:13px sans-serif;color:#e46863\">"
                "<p style=\"margin:12px 10px\">欢迎来到 Tendril！记录宝宝成长的每一天。</p></body></html>"));
-    db.run("INSERT OR REPLACE INTO settings(key, value) VALUES('notice_height', '40')");
+    db.run("INSERT INTO settings(key, value) VALUES('notice_height', '40') ON CONFLICT(key) DO UPDATE SET "
+           "value = "
+           "excluded.value");
     transaction.commit();
     platform::logInfo("demo seed done: ", users.size() + 1, " accounts");
 }

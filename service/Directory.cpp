@@ -22,20 +22,20 @@ const char* const userColumns =
     "id, username, COALESCE(email, ''), avatar, mobile, mobile_status, album_private";
 } // namespace
 
-std::optional<UserRow> findUser(Sqlite& db, std::int64_t id) {
+std::optional<UserRow> findUser(Connection& db, std::int64_t id) {
     Statement& row = db.query(std::string("SELECT ") + userColumns + " FROM users WHERE id = ?", id);
     if (!row.step()) return std::nullopt;
     return readUser(row);
 }
 
-std::optional<UserRow> findUserByName(Sqlite& db, std::string_view username) {
+std::optional<UserRow> findUserByName(Connection& db, std::string_view username) {
     Statement& row =
         db.query(std::string("SELECT ") + userColumns + " FROM users WHERE username = ?", username);
     if (!row.step()) return std::nullopt;
     return readUser(row);
 }
 
-std::optional<BabyRow> findBaby(Sqlite& db, std::int64_t userid) {
+std::optional<BabyRow> findBaby(Connection& db, std::int64_t userid) {
     Statement& row = db.query("SELECT id, userid, nickname, birthday, gender, province, city, birthheight, "
                               "birthweight, photo, photo_small, quality FROM babies WHERE userid = ?",
                               userid);
@@ -56,28 +56,28 @@ std::optional<BabyRow> findBaby(Sqlite& db, std::int64_t userid) {
     return baby;
 }
 
-std::string avatarUrl(const ServiceContext& context, Sqlite& db, std::int64_t userid) {
+std::string avatarUrl(const ServiceContext& context, Connection& db, std::int64_t userid) {
     auto file = db.scalarText("SELECT CASE WHEN u.avatar <> '' THEN u.avatar ELSE COALESCE(b.photo, '') END "
                               "FROM users u LEFT JOIN babies b ON b.userid = u.id WHERE u.id = ?",
                               userid);
     return context.fileUrl(file.value_or(""));
 }
 
-std::int64_t familyOwner(Sqlite& db, std::int64_t userid) {
+std::int64_t familyOwner(Connection& db, std::int64_t userid) {
     return db.scalar("SELECT ownerid FROM family WHERE memberid = ?", userid).value_or(userid);
 }
 
-bool sameFamily(Sqlite& db, std::int64_t a, std::int64_t b) {
+bool sameFamily(Connection& db, std::int64_t a, std::int64_t b) {
     return familyOwner(db, a) == familyOwner(db, b);
 }
 
-bool canViewAlbum(Sqlite& db, std::int64_t viewer, std::int64_t owner) {
+bool canViewAlbum(Connection& db, std::int64_t viewer, std::int64_t owner) {
     if (viewer == owner) return true;
     bool isPrivate = db.scalar("SELECT album_private FROM users WHERE id = ?", owner).value_or(0) != 0;
     return !isPrivate || sameFamily(db, viewer, owner);
 }
 
-bool follows(Sqlite& db, std::int64_t userid, std::int64_t attentuid) {
+bool follows(Connection& db, std::int64_t userid, std::int64_t attentuid) {
     return db.scalar("SELECT 1 FROM follows WHERE userid = ? AND attentuid = ?", userid, attentuid)
         .has_value();
 }
@@ -137,7 +137,7 @@ void writePhotoItem(JsonText& out, const ServiceContext& context, const Statemen
     out.endObject();
 }
 
-void addNotice(Sqlite& db, std::int64_t userid, int type, std::int64_t fromuid, std::int64_t photoid,
+void addNotice(Connection& db, std::int64_t userid, int type, std::int64_t fromuid, std::int64_t photoid,
                int source) {
     if (userid == fromuid && type != featuredNotice) return;
     db.run("INSERT INTO notices(userid, type, fromuid, photoid, source, created) VALUES(?, ?, "
@@ -145,7 +145,7 @@ void addNotice(Sqlite& db, std::int64_t userid, int type, std::int64_t fromuid, 
            userid, type, fromuid, photoid, source, formatDateTime(platform::Date::now()));
 }
 
-void announceDiary(Sqlite& db, std::int64_t userid) {
+void announceDiary(Connection& db, std::int64_t userid) {
     auto user = findUser(db, userid);
     if (!user || user->mobileStatus != 2 || !findBaby(db, userid)) return;
     std::vector<std::int64_t> watchers;

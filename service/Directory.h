@@ -30,20 +30,20 @@ struct BabyRow {
         quality;
 };
 
-std::optional<UserRow> findUser(Sqlite& db, std::int64_t id);
-std::optional<UserRow> findUserByName(Sqlite& db, std::string_view username);
-std::optional<BabyRow> findBaby(Sqlite& db, std::int64_t userid);
+std::optional<UserRow> findUser(Connection& db, std::int64_t id);
+std::optional<UserRow> findUserByName(Connection& db, std::string_view username);
+std::optional<BabyRow> findBaby(Connection& db, std::int64_t userid);
 
 // The account's picture: its own avatar, else its baby's head image, else empty.
-std::string avatarUrl(const ServiceContext& context, Sqlite& db, std::int64_t userid);
+std::string avatarUrl(const ServiceContext& context, Connection& db, std::int64_t userid);
 
 // The owner account of the family `userid` belongs to (itself when in no family).
-std::int64_t familyOwner(Sqlite& db, std::int64_t userid);
-bool sameFamily(Sqlite& db, std::int64_t a, std::int64_t b);
+std::int64_t familyOwner(Connection& db, std::int64_t userid);
+bool sameFamily(Connection& db, std::int64_t a, std::int64_t b);
 // Whether `viewer` may see the photos of `owner`: always for the owner and the family,
 // for anybody else only while the album is public.
-bool canViewAlbum(Sqlite& db, std::int64_t viewer, std::int64_t owner);
-bool follows(Sqlite& db, std::int64_t userid, std::int64_t attentuid);
+bool canViewAlbum(Connection& db, std::int64_t viewer, std::int64_t owner);
+bool follows(Connection& db, std::int64_t userid, std::int64_t attentuid);
 
 // The columns every photo query selects, in the order photoFields() reads them.
 extern const char* const photoColumns;
@@ -57,13 +57,13 @@ void writePhotoItem(JsonText& out, const ServiceContext& context, const Statemen
 
 // Notice types of the message centre.
 enum NoticeType { contactStartedNotice = 1, newFanNotice = 2, likedNotice = 3, featuredNotice = 4 };
-void addNotice(Sqlite& db, std::int64_t userid, int type, std::int64_t fromuid, std::int64_t photoid,
+void addNotice(Connection& db, std::int64_t userid, int type, std::int64_t fromuid, std::int64_t photoid,
                int source = 0);
 
 // Tells the families who have this parent's verified number in their phone book that the
 // parent keeps a diary now (once per family); called when the baby profile is created and
 // when a number is verified.
-void announceDiary(Sqlite& db, std::int64_t userid);
+void announceDiary(Connection& db, std::int64_t userid);
 
 // "male" or "female"; anything else becomes "female" as the client reads it.
 std::string normalisedGender(std::string_view gender);

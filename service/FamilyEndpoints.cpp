@@ -45,7 +45,8 @@ void addFamilyEndpoints(Api& api) {
         if (call.db.scalar("SELECT 1 FROM family WHERE memberid = ? OR ownerid = ?", member, member))
             return failure("该账号已属于一个家庭");
         Transaction transaction(call.db);
-        call.db.run("INSERT OR IGNORE INTO family(memberid, ownerid) VALUES(?, ?)", call.viewer, call.viewer);
+        call.db.run("INSERT INTO family(memberid, ownerid) VALUES(?, ?) ON CONFLICT DO NOTHING", call.viewer,
+                    call.viewer);
         call.db.run("INSERT INTO family(memberid, ownerid) VALUES(?, ?)", member, call.viewer);
         transaction.commit();
         return success();

@@ -17,7 +17,7 @@ namespace {
 // the code reader). The database keeps only its digest.
 bool validMobile(const std::string& digits) { return digits.size() >= 6 && digits.size() <= 15; }
 
-void setBinding(Sqlite& db, std::int64_t userid, const std::string& mobile, int status) {
+void setBinding(Connection& db, std::int64_t userid, const std::string& mobile, int status) {
     db.run("UPDATE users SET mobile = ?, mobile_status = ? WHERE id = ?", mobile, status, userid);
 }
 
@@ -50,15 +50,17 @@ void addMobileEndpoints(Api& api) {
                            call.viewer))
             return failure("该手机号已被其他账号绑定");
         double now = platform::Date::now().secondsSince1970;
-        auto sent =
-            call.db.scalar("SELECT CAST(sent AS INTEGER) FROM verify_codes WHERE userid = ?", call.viewer);
-        if (sent && now - static_cast<double>(*sent) < call.context.config.verifyCodeInterval)
+        Statement& previous = call.db.query("SELECT sent FROM verify_codes WHERE userid = ?", call.viewer);
+        if (previous.step() && now - previous.real(0) < call.context.config.verifyCodeInterval)
             return failure("验证码发送太频繁，请稍后再试");
         std::string code = randomDigits(6);
-        call.db.run("INSERT OR REPLACE INTO verify_codes(userid, mobile, code_hash, expires, sent, attempts) "
-                    "VALUES(?, ?, ?, ?, ?, 0)",
-                    call.viewer, mobile, tokenDigest(mobile + ":" + code),
-                    now + call.context.config.verifyCodeLifetimeSeconds, now);
+        call.db.run(
+            "INSERT INTO verify_codes(userid, mobile, code_hash, expires, sent, attempts) VALUES(?, ?, ?, ?, "
+            "?, 0) "
+            "ON CONFLICT(userid) DO UPDATE SET mobile = excluded.mobile, code_hash = excluded.code_hash, "
+            "expires = excluded.expires, sent = excluded.sent, attempts = 0",
+            call.viewer, mobile, tokenDigest(mobile + ":" + code),
+            now + call.context.config.verifyCodeLifetimeSeconds, now);
         setBinding(call.db, call.viewer, mobile, 1);
         platform::logInfo("verification code for ", mobile, ": ", code);
         if (call.context.config.exposeVerifyCodes) call.context.developmentCodes.remember(mobile, code);
@@ -171,7 +173,8 @@ void addMobileEndpoints(Api& api) {
     api.add("inviteuser", Access::Owner, Effect::Writes, [](Call& call) {
         std::string mobile = normalisedMobile(call.field("mobile"));
         if (!validMobile(mobile)) return failure("手机号格式不正确");
-        call.db.run("INSERT OR REPLACE INTO invitations(userid, mobile, created) VALUES(?, ?, ?)",
+        call.db.run("INSERT INTO invitations(userid, mobile, created) VALUES(?, ?, ?) "
+                    "ON CONFLICT(userid, mobile) DO UPDATE SET created = excluded.created",
                     call.viewer, mobile, call.context.nowText());
         return success();
     });

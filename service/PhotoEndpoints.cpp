@@ -156,12 +156,11 @@ void addPhotoEndpoints(Api& api) {
         auto stored = call.unlocked([&] { return storePhoto(call.context, photo->content); });
         if (!stored) return failure(stored.error().message);
         std::string now = call.context.nowText();
-        call.db.run(
+        std::int64_t photoid = *call.db.scalar(
             "INSERT INTO photos(userid, file, thumb, width, height, description, shootplace, shoottime, "
-            "source, created, updated) VALUES(?, ?, ?, ?, ?, ?, ?, ?, '1', ?, ?)",
+            "source, created, updated) VALUES(?, ?, ?, ?, ?, ?, ?, ?, '1', ?, ?) RETURNING id",
             call.viewer, stored.value().file, stored.value().thumb, stored.value().width,
             stored.value().height, description, place, *shoottime, now, now);
-        std::int64_t photoid = call.db.lastInsertId();
         platform::logInfo("photo ", photoid, " published by ", call.viewer, " (", stored.value().width, "x",
                           stored.value().height, ")");
         JsonValue reply = success();

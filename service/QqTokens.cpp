@@ -5,7 +5,7 @@
 
 namespace tendril::service {
 
-std::string issueQqToken(Sqlite& db, const QqIdentity& identity, double lifetimeSeconds) {
+std::string issueQqToken(Connection& db, const QqIdentity& identity, double lifetimeSeconds) {
     std::string token = newToken();
     double now = platform::Date::now().secondsSince1970;
     db.run("DELETE FROM qq_tokens WHERE expires < ?", now);
@@ -14,7 +14,7 @@ std::string issueQqToken(Sqlite& db, const QqIdentity& identity, double lifetime
     return token;
 }
 
-std::optional<QqIdentity> qqIdentityForToken(Sqlite& db, std::string_view token) {
+std::optional<QqIdentity> qqIdentityForToken(Connection& db, std::string_view token) {
     if (token.empty() || token.size() > 128) return std::nullopt;
     Statement& row =
         db.query("SELECT openid, nickname, figureurl, expires FROM qq_tokens WHERE token_hash = ?",

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Sqlite.h"
+#include "Connection.h"
 
 #include <optional>
 #include <string>
@@ -17,7 +17,7 @@ struct QqIdentity {
     std::string figureurl;
 };
 
-std::string issueQqToken(Sqlite& db, const QqIdentity& identity, double lifetimeSeconds);
-std::optional<QqIdentity> qqIdentityForToken(Sqlite& db, std::string_view token);
+std::string issueQqToken(Connection& db, const QqIdentity& identity, double lifetimeSeconds);
+std::optional<QqIdentity> qqIdentityForToken(Connection& db, std::string_view token);
 
 } // namespace tendril::service

@@ -15,6 +15,9 @@ struct ServiceConfig {
     std::string host = "127.0.0.1";
     int port = 8642; // 0 picks a free port (tests)
     std::filesystem::path dataFolder = "tendril-data";
+    // A postgresql://USER@HOST:PORT/DBNAME URL; empty keeps everything in the SQLite file
+    // of the data folder. The pictures stay in the data folder either way.
+    std::string databaseUrl;
     // The address that goes into picture URLs; empty means http://host:port.
     std::string publicBase;
 

@@ -30,7 +30,7 @@ std::optional<std::string> DevelopmentCodes::find(const std::string& mobile) con
 
 ServiceContext::ServiceContext(ServiceConfig settings)
     : config(std::move(settings)), fileFolder(prepared(config.dataFolder) / "files"),
-      database(config.dataFolder / "tendril-service.sqlite") {}
+      database(databaseOpener(config.databaseUrl, (config.dataFolder / "tendril-service.sqlite").string())) {}
 
 const std::string& ServiceContext::decoyHash() {
     std::call_once(decoyMade_, [this] { decoyHash_ = hashPassword(newToken(), config.hashStrength); });

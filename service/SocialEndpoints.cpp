@@ -61,8 +61,9 @@ void addSocialEndpoints(Api& api) {
         if (target == call.viewer) return failure("不能关注自己");
         if (!findUser(call.db, target)) return failure("用户不存在");
         if (operate == 1) {
-            if (call.db.run("INSERT OR IGNORE INTO follows(userid, attentuid, created) VALUES(?, ?, ?)",
-                            call.viewer, target, call.context.nowText()) > 0)
+            if (call.db.run(
+                    "INSERT INTO follows(userid, attentuid, created) VALUES(?, ?, ?) ON CONFLICT DO NOTHING",
+                    call.viewer, target, call.context.nowText()) > 0)
                 addNotice(call.db, target, newFanNotice, call.viewer, 0);
             return success();
         }
@@ -149,9 +150,9 @@ void addSocialEndpoints(Api& api) {
             if (id == call.viewer || !findUser(call.db, id)) return failure("好友不存在");
         }
         for (std::int64_t id : ids)
-            call.db.run(
-                "INSERT OR REPLACE INTO community_invitations(userid, friendid, created) VALUES(?, ?, ?)",
-                call.viewer, id, call.context.nowText());
+            call.db.run("INSERT INTO community_invitations(userid, friendid, created) VALUES(?, ?, ?) "
+                        "ON CONFLICT(userid, friendid) DO UPDATE SET created = excluded.created",
+                        call.viewer, id, call.context.nowText());
         return success();
     });
 }

@@ -6,7 +6,9 @@
 #include "ServiceContext.h"
 #include "platform/foundation/Log.h"
 
+#include <chrono>
 #include <httplib.h>
+#include <thread>
 
 namespace tendril::service {
 
@@ -63,6 +65,10 @@ platform::Result<void> TendrilService::start() {
     addStoreEmulator(server, *context_);
 
     listener_ = std::thread([&server] { server.listen_after_bind(); });
+    // A stop() that comes before the listener has started running is lost and leaves the
+    // listener in accept() for good; the service counts as started once it runs.
+    for (int i = 0; i < 5000 && !server.is_running(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     platform::logInfo("tendril-service listening on ", context_->publicBase, ", data in ",
                       context_->config.dataFolder.string());
     return {};
@@ -71,8 +77,10 @@ platform::Result<void> TendrilService::start() {
 void setNoticeBanner(ServiceContext& context, const std::string& html, int height) {
     auto db = context.database.lease();
     Transaction transaction(*db);
-    db->run("INSERT OR REPLACE INTO settings(key, value) VALUES('notice_html', ?)", html);
-    db->run("INSERT OR REPLACE INTO settings(key, value) VALUES('notice_height', ?)", std::to_string(height));
+    const char* const setting =
+        "INSERT INTO settings(key, value) VALUES(?, ?) ON CONFLICT(key) DO UPDATE SET value = excluded.value";
+    db->run(setting, "notice_html", html);
+    db->run(setting, "notice_height", std::to_string(height));
     transaction.commit();
 }
 

@@ -18,7 +18,8 @@ namespace {
 void usage() {
     std::fprintf(
         stderr,
-        "usage: tendril-service [--port N] [--data DIR] [--seed demo] [--host ADDRESS]\n"
+        "usage: tendril-service [--port N] [--data DIR] [--database postgresql://USER@HOST:PORT/DB]\n"
+        "                       [--seed demo] [--host ADDRESS]\n"
         "                       [--public-base URL] [--appid ID] [--token TOKEN] [--dev-codes]\n"
         "                       [--feature-likes N] [--threads N] [--notice FILE] [--notice-height N]\n"
         "                       [--verbose]\n");
@@ -48,6 +49,8 @@ bool parseArguments(int argc, char** argv, service::ServiceConfig& config, bool&
             config.port = std::stoi(value());
         else if (option == "--data")
             config.dataFolder = value();
+        else if (option == "--database")
+            config.databaseUrl = value();
         else if (option == "--host")
             config.host = value();
         else if (option == "--public-base")

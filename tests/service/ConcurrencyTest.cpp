@@ -76,6 +76,7 @@ TEST_F(ConcurrencyTest, BlessingsFromManyConnectionsAreAllKept) {
 // Between calls no connection of the service may keep a snapshot open: a checkpoint that
 // waits for readers must get through and empty the log.
 TEST_F(ConcurrencyTest, AnIdleServiceHoldsNoSnapshot) {
+    if (onPostgres()) GTEST_SKIP() << "about SQLite's write-ahead log";
     Account owner = registerAccount("owner_01");
     Account visitor = registerAccount("visitor1");
     std::string photoid = publish(owner);
@@ -99,6 +100,7 @@ TEST_F(ConcurrencyTest, AnIdleServiceHoldsNoSnapshot) {
 }
 
 TEST_F(ConcurrencyTest, SustainedWritesKeepTheLogBounded) {
+    if (onPostgres()) GTEST_SKIP() << "about SQLite's write-ahead log";
     Account owner = registerAccount("owner_01");
     std::string photoid = publish(owner);
     std::atomic<bool> running{true};

@@ -1,3 +1,4 @@
+#include "Schema.h"
 #include "ServiceFixture.h"
 
 #include <thread>
@@ -104,6 +105,25 @@ TEST_F(ConventionsTest, DataSurvivesARestart) {
         client().Get(list["searchresult"][0]["bigphotourl"].textOr("").substr(base().size()).c_str());
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->status, 200);
+}
+
+// Every start brings an older schema up to date, in one transaction, and refuses a schema
+// written by a newer service rather than guess at it.
+TEST_F(ConventionsTest, AnOlderSchemaIsUpgradedAndANewerOneRefused) {
+    registerAccount("alice_01", false);
+    {
+        auto db = context().database.lease();
+        db->execute("ALTER TABLE users DROP COLUMN failed_since");
+        db->execute("UPDATE schema_version SET version = 1");
+    }
+    restart();
+    EXPECT_EQ(context().database.lease()->scalar("SELECT version FROM schema_version"), schemaVersion());
+    EXPECT_EQ(call("login", {{"username", "alice_01"}, {"password", "wrong-one"}})["code"].intValue(), 0);
+    EXPECT_EQ(call("login", {{"username", "alice_01"}, {"password", "secret99"}})["code"].intValue(), 1);
+
+    context().database.lease()->run("UPDATE schema_version SET version = ?", schemaVersion() + 1);
+    stop();
+    EXPECT_THROW(TendrilService refused(makeConfig()), std::runtime_error);
 }
 
 class ExpiringSessionTest : public ServiceFixture {

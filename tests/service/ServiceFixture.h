@@ -3,6 +3,7 @@
 #include "Images.h"
 #include "ServiceContext.h"
 #include "TendrilService.h"
+#include "TestDatabase.h"
 #include "net/JsonParser.h"
 #include "net/JsonValue.h"
 #include "support/TempFolder.h"
@@ -25,22 +26,36 @@ struct Account {
 };
 
 // A service on a free loopback port over a temporary data folder, with a keep-alive
-// client and helpers that fill in the common request fields.
+// client and helpers that fill in the common request fields. Its database is the SQLite
+// file, or a fresh PostgreSQL database when the run names a test cluster.
 class ServiceFixture : public ::testing::Test {
 protected:
-    void SetUp() override { start(); }
-    void TearDown() override { stop(); }
+    void SetUp() override {
+        scratch_ = ScratchDatabase::forThisRun();
+        start();
+    }
+    void TearDown() override {
+        stop();
+        scratch_.reset();
+    }
+    bool onPostgres() const { return scratch_ != nullptr; }
+    std::string databaseUrl() const { return scratch_ ? scratch_->url() : std::string(); }
 
     virtual void configure(ServiceConfig& config) { (void)config; }
 
-    void start() {
+    ServiceConfig makeConfig() {
         ServiceConfig config;
         config.port = 0;
         config.dataFolder = folder_.path();
         config.hashStrength = HashStrength::Minimal;
         config.exposeVerifyCodes = true;
         config.verifyCodeInterval = 0;
+        config.databaseUrl = databaseUrl();
         configure(config);
+        return config;
+    }
+    void start() {
+        ServiceConfig config = makeConfig();
         service_ = std::make_unique<TendrilService>(config);
         auto started = service_->start();
         ASSERT_TRUE(started.ok()) << started.error().message;
@@ -162,6 +177,7 @@ protected:
     }
 
 private:
+    std::unique_ptr<ScratchDatabase> scratch_;
     tendril::testing::TempFolder folder_;
     std::unique_ptr<TendrilService> service_;
     std::unique_ptr<httplib::Client> client_;

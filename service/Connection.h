@@ -1,35 +1,30 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
-#include <map>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
-
-struct sqlite3;
-struct sqlite3_stmt;
 
 namespace tendril::service {
 
-// A prepared statement of the service's database. Created by Sqlite::query, bound with
-// values in one call, stepped row by row. A statement that is not stepped to its end keeps
-// a read transaction open, so the owning Sqlite resets every statement it handed out when
-// the call that used it ends (Sqlite::endCall). Outside input only ever reaches SQL
-// through bind().
+struct Dialect;
+
+// A prepared statement of the service's database, on either backend. Created by
+// Connection::query, bound with values in one call, stepped row by row. A statement that
+// is not stepped to its end may keep a snapshot open, so the connection resets every
+// statement it handed out when the call that used it ends. Outside input only ever
+// reaches SQL through bind().
 class Statement {
 public:
-    explicit Statement(sqlite3_stmt* handle);
+    virtual ~Statement() = default;
 
-    void bindValue(int index, std::int64_t value);
+    virtual void bindValue(int index, std::int64_t value) = 0;
     void bindValue(int index, int value) { bindValue(index, static_cast<std::int64_t>(value)); }
-    void bindValue(int index, double value);
-    void bindValue(int index, std::string_view value);
+    virtual void bindValue(int index, double value) = 0;
+    virtual void bindValue(int index, std::string_view value) = 0;
     void bindValue(int index, const std::string& value) { bindValue(index, std::string_view(value)); }
     void bindValue(int index, const char* value) { bindValue(index, std::string_view(value)); }
-    void bindValue(int index, std::nullptr_t);
+    virtual void bindValue(int index, std::nullptr_t) = 0;
 
     template <typename... Values> void bindAll(const Values&... values) {
         int index = 0;
@@ -37,34 +32,27 @@ public:
     }
 
     // True while a row is available; throws on a database error.
-    bool step();
-    void reset();
+    virtual bool step() = 0;
+    virtual void reset() = 0;
 
-    std::int64_t integer(int column) const;
-    double real(int column) const;
-    std::string text(int column) const;
+    virtual std::int64_t integer(int column) const = 0;
+    virtual double real(int column) const = 0;
+    virtual std::string text(int column) const = 0;
     // The text without a copy; valid until the statement steps or resets.
-    std::string_view view(int column) const;
-    bool isNull(int column) const;
-
-private:
-    struct Finalizer {
-        void operator()(sqlite3_stmt* handle) const;
-    };
-    std::unique_ptr<sqlite3_stmt, Finalizer> handle_;
-    friend class Sqlite;
-    bool handedOut_ = false;
+    virtual std::string_view view(int column) const = 0;
+    virtual bool isNull(int column) const = 0;
 };
 
-// One SQLite connection of the service: WAL journal, foreign keys on, a cache of prepared
-// statements keyed by their SQL text. One thread at a time: the service leases a
-// connection to each call (Database.h), so calls run side by side and only writes
-// serialise, inside SQLite.
-class Sqlite {
+// One connection to the service's database: SQLite (SqliteConnection) or PostgreSQL
+// (PostgresConnection). The SQL is the same for both: `?` or `?N` placeholders, INSERT ...
+// RETURNING for new ids, ON CONFLICT for upserts; what differs lives in Dialect. One
+// thread at a time: the service leases a connection to each call (Database.h).
+class Connection {
 public:
-    explicit Sqlite(const std::filesystem::path& path);
+    virtual ~Connection() = default;
 
-    void execute(const std::string& sql);
+    // Runs statements that take no values and return no rows (schema steps).
+    virtual void execute(const std::string& sql) = 0;
 
     // Prepares (or reuses) `sql`, binds the values and returns the statement before its
     // first step. The statement stays valid until the next query of the same SQL.
@@ -98,42 +86,36 @@ public:
         return value;
     }
 
-    std::int64_t lastInsertId() const;
-    int changes() const;
-    bool inTransaction() const;
+    // Rows changed by the last statement run.
+    virtual int changes() const = 0;
+    virtual bool inTransaction() const = 0;
+    virtual const Dialect& dialect() const = 0;
 
     // Resets every statement handed out since the last reset, so none holds a snapshot.
-    void resetStatements();
+    virtual void resetStatements() = 0;
     // Resets every statement handed out since the last call and rolls back a transaction
     // left open, so the connection holds no snapshot while it waits for the next call.
     void endCall();
 
-private:
-    struct Closer {
-        void operator()(sqlite3* handle) const;
-    };
-    Statement& prepared(const std::string& sql);
-
-    std::unique_ptr<sqlite3, Closer> handle_;
-    std::map<std::string, std::unique_ptr<Statement>, std::less<>> statements_;
-    std::vector<Statement*> handedOut_;
+protected:
+    virtual Statement& prepared(const std::string& sql) = 0;
 };
 
 // Begins a transaction (a savepoint inside one already open) and rolls it back unless
-// commit() was called. Immediate takes SQLite's write lock at once: a call that will
-// write asks for it first, so it never has to upgrade a read snapshot that another
-// writer has overtaken meanwhile.
+// commit() was called. A writing transaction on SQLite takes the write lock at once: a
+// call that will write asks for it first, so it never has to upgrade a read snapshot that
+// another writer has overtaken meanwhile. PostgreSQL takes row locks as it goes.
 class Transaction {
 public:
     enum class Kind { Read, Write };
-    explicit Transaction(Sqlite& db, Kind kind = Kind::Write);
+    explicit Transaction(Connection& db, Kind kind = Kind::Write);
     ~Transaction();
     void commit();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
 
 private:
-    Sqlite& db_;
+    Connection& db_;
     bool nested_ = false;
     bool done_ = false;
 };
