@@ -170,6 +170,8 @@ void FriendInfoController::showHeader() {
     pUrl_ = baby.photourl.value_or("");
     header_->showBaby(baby.nickname.value_or(""), baby.gender.value_or(""), baby.datediff.value_or(""),
                       pUrl_);
+    // Without a picture of the baby the header keeps the cleared page's large placeholder.
+    if (pUrl_.empty()) header_->headImage().setDefaultImage("head_l.png");
 }
 
 void FriendInfoController::getPhotoList(int page) {
