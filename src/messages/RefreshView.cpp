@@ -104,7 +104,9 @@ void RefreshView::stopLoading() {
     Animation::animate(0.3, [&] {
         if (list) {
             list->setContentInset({});
-            list->setContentOffset({0, 0});
+            // An answer that comes while the list still settles from the pull (an
+            // asynchronous load) ends that settling, which would stop at the old edge.
+            list->setContentOffset({0, 0}, false);
         }
         refreshArrowImageView_->setTransform(AffineTransform::identity());
     });

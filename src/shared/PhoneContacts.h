@@ -34,12 +34,16 @@ public:
     bool hasScanned() const;
     // The phone-book text of the scan, once it has finished; none before or without numbers.
     std::optional<std::string> phoneBook() const;
+    // What the scan found wrong in the address book (cards left out or repaired); the scan
+    // logs it once, and the cards around a broken one are still read.
+    platform::VCardReport report() const;
 
 private:
     mutable std::mutex lock_;
     bool started_ = false;
     bool finished_ = false;
     std::optional<std::string> phoneBook_;
+    platform::VCardReport report_;
 };
 
 } // namespace tendril

@@ -2,6 +2,12 @@
 
 namespace tendril {
 
+namespace {
+
+const std::string followedFlag = "1";
+
+} // namespace
+
 FollowEntry followEntryFromItem(const JsonValue& item) {
     FollowEntry entry;
     entry.userid = item["userid"].textOr("");
@@ -29,7 +35,8 @@ void markFollowed(std::vector<FollowEntry>& entries, std::string_view followedId
         if (id.empty()) continue;
         for (auto& entry : entries) {
             if (entry.userid == id) {
-                entry.attenflg = "1";
+                // Assigned from a text, not a literal: GCC 12's -Wrestrict false alarm at -O3.
+                entry.attenflg = followedFlag;
                 break;
             }
         }

@@ -98,6 +98,20 @@ TEST_F(ListControlsTest, PullingSixtyPointsRefreshesAndFiftyNineDoesNot) {
     }
 }
 
+// A list whose answer comes back while it still settles from the pull (an asynchronous
+// load) closes the header all the same.
+TEST_F(ListControlsTest, AnAnswerDuringTheSettlingStillClosesTheHeader) {
+    list_->startsLoading = true;
+    RefreshView& header = *list_->refresh;
+    screen_.dragAndRelease(list(), {0, 120}, false);
+    ASSERT_TRUE(header.isLoading());
+    ASSERT_TRUE(list().isDecelerating());
+    header.stopLoading();
+    screen_.advance(1);
+    EXPECT_EQ(list().contentInset(), EdgeInsets{});
+    EXPECT_EQ(list().contentOffset().y, 0);
+}
+
 TEST_F(ListControlsTest, TextsAndArrowFollowThePull) {
     RefreshView& header = *list_->refresh;
     screen_.drag(list(), {0, 30});

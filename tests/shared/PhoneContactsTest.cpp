@@ -32,7 +32,12 @@ TEST(PhoneContactsTest, TheScanRunsOnceOffTheMainThread) {
     const auto book = folder.path() / "Contacts.vcf";
     std::FILE* file = std::fopen(book.c_str(), "w");
     ASSERT_NE(file, nullptr);
-    std::fputs("BEGIN:VCARD\nVERSION:3.0\nN:Lee;Ann;;;\nTEL:555-1234\nEND:VCARD\n", file);
+    // A card cut off by the next one is left out and reported; the cards around it are read.
+    std::fputs("BEGIN:VCARD\nVERSION:3.0\nN:Lee;Ann;;;\nTEL:555-1234\nEND:VCARD\n"
+               "BEGIN:VCARD\nFN:Cut Off\nTEL:777\n"
+               "BEGIN:VCARD\nFN:No Number\nEND:VCARD\n"
+               "BEGIN:VCARD\nFN:Bo\nTEL:888\nEND:VCARD\n",
+               file);
     std::fclose(file);
     setenv("TENDRIL_CONTACTS", book.c_str(), 1);
 
@@ -40,13 +45,16 @@ TEST(PhoneContactsTest, TheScanRunsOnceOffTheMainThread) {
     contacts.scanOnce();
     platform::WorkerPool::shared().waitIdle();
     ASSERT_TRUE(contacts.hasScanned());
-    EXPECT_EQ(contacts.phoneBook(), R"([{"name":"Ann Lee","mobile":"555-1234"}])");
+    const std::string expected = R"([{"name":"Ann Lee","mobile":"555-1234"},{"name":"Bo","mobile":"888"}])";
+    EXPECT_EQ(contacts.phoneBook(), expected);
+    EXPECT_EQ(contacts.report().skippedCards, 1u);
+    EXPECT_EQ(contacts.report().firstProblemLine, 6u);
 
     // Later appearances do not read the book again.
     std::remove(book.c_str());
     contacts.scanOnce();
     platform::WorkerPool::shared().waitIdle();
-    EXPECT_EQ(contacts.phoneBook(), R"([{"name":"Ann Lee","mobile":"555-1234"}])");
+    EXPECT_EQ(contacts.phoneBook(), expected);
     unsetenv("TENDRIL_CONTACTS");
 }
 

@@ -127,6 +127,8 @@ TEST_F(FollowListsScreenTest, AFollowQueryThatAnswersNothingMarksNoFanAndAPullSh
         EXPECT_EQ(buttonOf(entry.userid), "关注");
     }
     EXPECT_FALSE(fans_->refreshView().isLoading());
+    screen_.advance(1);
+    EXPECT_EQ(fans_->table().contentOffset().y, 0) << "the header is out of sight again";
     EXPECT_TRUE(fans_->moreView().isHidden());
 }
 

@@ -1,9 +1,12 @@
 #include "SocialScreenFixture.h"
+#include "account/screens/BindSuccessViewController.h"
+#include "platform/foundation/Files.h"
 #include "shared/routes/AccountRoutes.h"
 #include "shared/routes/SocialRoutes.h"
 #include "social/InvitationSms.h"
 #include "social/screens/ContactCell.h"
 #include "social/screens/ContactsViewController.h"
+#include "social/screens/SocialScreens.h"
 #include "social/screens/inviteViewController.h"
 
 namespace tendril {
@@ -175,6 +178,74 @@ TEST_F(InvitationScreensTest, ContactsShowTheirStateAndAnInvitationIsRecordedThe
 
     auto again = openContacts();
     EXPECT_EQ(contactCell(*again, 2)->actionButton().currentTitle(), "已邀请");
+}
+
+// The whole road of the phone's contacts: the vCard file read, uploaded in one call from the
+// bound-number screen and matched by the service, shown in its four states on the real
+// contacts screen. A contact without a number is left out; a broken card does not stop the
+// cards after it; thousands of contacts go in the same one call.
+TEST_F(InvitationScreensTest, TheAddressBookIsMatchedInItsFourStates) {
+    signIn("xiaomei_mama"); // bound to 13700000001; follows lele, not tiantian; invited 13700000005
+    LoginState login;
+    login.setMobile("13700000001");
+    login.setStatus(2);
+    registerSocialScreens(app_.screens());
+    std::string vcards = "BEGIN:VCARD\nVERSION:3.0\nN:爸爸;乐乐;;;\nTEL;TYPE=CELL:137-0000-0003\nEND:VCARD\n"
+                         "BEGIN:VCARD\nVERSION:3.0\nFN:甜甜妈妈\nTEL:+86 137 0000 0004\nEND:VCARD\n"
+                         "BEGIN:VCARD\nVERSION:3.0\nFN:没有号码的人\nEND:VCARD\n"
+                         "BEGIN:VCARD\nVERSION:3.0\nFN:断掉的卡片\nTEL:13911112222\n"
+                         "BEGIN:VCARD\nVERSION:3.0\nFN:王阿姨\nTEL:13700000005\nEND:VCARD\n"
+                         "BEGIN:VCARD\nVERSION:3.0\nFN:陌生人\nTEL:139 1234 5678\nEND:VCARD\n";
+    constexpr int crowd = 3000;
+    for (int i = 0; i < crowd; ++i)
+        vcards += "BEGIN:VCARD\nVERSION:3.0\nFN:同事" + std::to_string(i) + "\nTEL:136" +
+                  std::to_string(10000000 + i) + "\nEND:VCARD\n";
+    ASSERT_TRUE(files::writeAtomically(app_.home() / "Contacts.vcf", vcards));
+
+    show(std::make_shared<BindSuccessViewController>("13700000001"));
+    ASSERT_TRUE(screen_.tap(*screen_.button("匹配手机通讯录亲友")));
+    screen_.advance(0.5);
+    ASSERT_TRUE(screen_.answerAlert("找亲友"));
+    screen_.advance(1);
+    EXPECT_EQ(screen_.alert(), nullptr) << screen_.alertMessage();
+    auto* contacts = dynamic_cast<ContactsViewController*>(navigation_->topViewController());
+    ASSERT_NE(contacts, nullptr) << topName();
+    ASSERT_EQ(contacts->arrPhoneBooks().size(), 4u + crowd);
+
+    struct Row {
+        const char* name;
+        const char* number;
+        const char* username;
+        const char* action;
+        bool acts;
+    };
+    const Row rows[] = {
+        {"乐乐 爸爸", "137-0000-0003", "lele_baba", "已关注", false},
+        {"甜甜妈妈", "+86 137 0000 0004", "tiantian_mama", "＋关注", false},
+        {"王阿姨", "137-0000-0005", "", "已邀请", false},
+        {"陌生人", "139 1234 5678", "", "邀请", true},
+        {"同事0", "136-1000-0000", "", "邀请", true},
+    };
+    for (int i = 0; i < 5; ++i) {
+        auto* cell = contactCell(*contacts, i);
+        ASSERT_NE(cell, nullptr) << i;
+        EXPECT_EQ(cell->nameLabel().text(), rows[i].name) << i;
+        EXPECT_EQ(cell->numberLabel().text(), rows[i].number) << i;
+        EXPECT_EQ(cell->usernameLabel().text(), rows[i].username) << i;
+        EXPECT_EQ(cell->actionButton().currentTitle(), rows[i].action) << i;
+        EXPECT_EQ(cell->actionButton().isEnabled(), rows[i].acts) << i;
+    }
+    EXPECT_EQ(contacts->arrPhoneBooks().back().name, "同事" + std::to_string(crowd - 1));
+
+    // Inviting the stranger records the invitation, then texts the number as uploaded.
+    ASSERT_TRUE(screen_.tap(contactCell(*contacts, 3)->actionButton()));
+    screen_.advance(0.5);
+    auto sent = messages();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].request.recipients, std::vector<std::string>{"139 1234 5678"});
+    EXPECT_EQ(sent[0].request.body, invitationText());
+    auto again = openContacts();
+    EXPECT_EQ(contactCell(*again, 3)->actionButton().currentTitle(), "已邀请");
 }
 
 TEST_F(InvitationScreensTest, AFailedInvitationSendsNoTextAndOfflineTheListStaysEmpty) {

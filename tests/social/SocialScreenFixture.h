@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -112,6 +113,31 @@ protected:
         ASSERT_TRUE(as(who, "URL_SENDVERIFYCODE", {{"mobile", mobile}}).succeeded());
         ServiceReply verified = as(who, "URL_VERIFYCODE", {{"mobile", mobile}, {"code", devCode(mobile)}});
         ASSERT_TRUE(verified.succeeded()) << verified.failureMessage();
+    }
+
+    // Statements on the service's own database, through a connection of their own.
+    template <typename... Values> void serviceSql(const std::string& sql, const Values&... values) {
+        service_.context().database.lease()->run(sql, values...);
+    }
+    template <typename... Values>
+    std::int64_t serviceNumber(const std::string& sql, const Values&... values) {
+        return service_.context().database.lease()->scalar(sql, values...).value_or(-1);
+    }
+    // `count` more photos of the account `userid`, copies of its first photo.
+    void addPhotos(const std::string& userid, int count) {
+        for (int i = 0; i < count; ++i)
+            serviceSql("INSERT INTO photos(userid, file, thumb, width, height, shoottime, created, updated) "
+                       "SELECT userid, file, thumb, width, height, shoottime, created, updated FROM photos "
+                       "WHERE userid = ? ORDER BY id LIMIT 1",
+                       static_cast<std::int64_t>(std::stoll(userid)));
+    }
+
+    // Lets the pictures' loads finish and their results reach the views.
+    void finishPictures() {
+        for (int round = 0; round < 3; ++round) {
+            platform::WorkerPool::shared().waitIdle();
+            screen_.settle();
+        }
     }
 
     // Shows `root` at the bottom of a navigation stack and lets it load and appear.

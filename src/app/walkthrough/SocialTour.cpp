@@ -1,5 +1,6 @@
-// The social screens on the home tab's stack: the follow and fan lists, the community
-// friends, the invitation screen and the matched contacts of the demo parent's phone book.
+// The social screens on the home tab's stack: the follow and fan lists, another family's
+// page with a public and with a private album, the community friends, the invitation screen
+// and the matched contacts of the demo parent's phone book.
 // Nothing is followed or sent.
 #include "app/walkthrough/SocialTour.h"
 #include "app/TendrilAppDelegate.h"
@@ -41,6 +42,19 @@ bool open(Tour& tour, NavigationController& stack, const Route& route, const cha
     return true;
 }
 
+// Opens another family's page from a row of the list shown, when the list holds `username`.
+void openFamilyPage(Tour& tour, NavigationController& stack, const FansViewController& fans,
+                    const std::string& username, const char* name) {
+    for (const FollowEntry& entry : fans.listData()) {
+        if (entry.username != username) continue;
+        open(tour, stack, FriendInfoRoute{entry.userid, entry.username}, name);
+        stack.popViewController(false);
+        tour.settle();
+        return;
+    }
+    tour.fail(username + " is not in the list");
+}
+
 bool waitForList(Tour& tour, FansViewController& fans) {
     for (int wait = 0; wait < 100 && fans.isLoading(); ++wait) tour.settle(0.1);
     settlePictures(tour);
@@ -64,9 +78,11 @@ void tourSocial(Tour& tour) {
     stack.pushViewController(screen, false);
     if (!waitForList(tour, *fans)) tour.fail("the follow list did not load");
     tour.capture("follow-list");
+    openFamilyPage(tour, stack, *fans, "lele_baba", "friend-page");
     fans->showList(FansViewController::fanList);
     if (!waitForList(tour, *fans)) tour.fail("the fan list did not load");
     tour.capture("fan-list");
+    openFamilyPage(tour, stack, *fans, "tiantian_mama", "friend-page-private");
     open(tour, stack, FriendsRoute{}, "community-friends");
     open(tour, stack, InviteRoute{}, "invite");
     open(tour, stack, ContactsRoute{}, "contacts");

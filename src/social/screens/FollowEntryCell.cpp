@@ -50,6 +50,9 @@ FollowEntryCell::FollowEntryCell() : TableViewCell(TableViewCellStyle::Default, 
     followButton_->titleLabel().setFont(Font::systemFont(12));
     followButton_->setBackgroundImageNamed("btn05.png");
     followButton_->setBackgroundImageNamed("btn05_h.png", ControlState::Highlighted);
+    // A named picture gets the button's height as its place; the 12-point "+" keeps its size.
+    constexpr double plusMargin = (23 - 12) / 2.0;
+    followButton_->setImageEdgeInsets({plusMargin, plusMargin, plusMargin, plusMargin});
     followButton_->onTap = [this] {
         if (onFollowButton) onFollowButton(*followButton_);
     };
