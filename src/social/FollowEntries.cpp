@@ -29,7 +29,7 @@ void markFollowed(std::vector<FollowEntry>& entries, std::string_view followedId
         if (id.empty()) continue;
         for (auto& entry : entries) {
             if (entry.userid == id) {
-                entry.attenflg = "1";
+                entry.attenflg = std::string("1"); // GCC 12 -O3: false -Wrestrict for a literal
                 break;
             }
         }

@@ -209,7 +209,7 @@ void FansViewController::attenUser(const std::string& userid, int operate) {
     }
     if (row < listData_.size()) {
         if (showFlg_ == fanList)
-            listData_[row].attenflg = operate == 1 ? "1" : "0";
+            listData_[row].attenflg = std::string(operate == 1 ? "1" : "0"); // GCC 12 -O3: false -Wrestrict
         else
             listData_.erase(listData_.begin() + static_cast<std::ptrdiff_t>(row));
     }
