@@ -69,7 +69,7 @@ void AvatarChooser::imagePickerControllerDidCancel(ImagePickerController& picker
 
 Result<SavedAvatar> saveAvatar(const Image& picked) {
     SavedAvatar saved;
-    saved.name = "IMG_" + common::createUUID() + ".JPG";
+    saved.name = std::string("IMG_").append(common::createUUID()).append(".JPG");
     saved.picture = ImageUtil::centerInSize(picked, 120, 120);
     ImageRef thumb = ImageUtil::centerInSize(picked, 36, 36);
     if (!saved.picture || !thumb) return Error{"the picture cannot be scaled"};
@@ -77,7 +77,7 @@ Result<SavedAvatar> saveAvatar(const Image& picked) {
     if (auto made = files::createDirectories(folder); !made) return made.error();
     saved.file = folder / saved.name;
     for (auto [image, path] : {std::pair{saved.picture.get(), saved.file},
-                               std::pair{thumb.get(), folder / ("thumb_" + saved.name)}}) {
+                               std::pair{thumb.get(), folder / std::string("thumb_").append(saved.name)}}) {
         auto jpeg = encodeJpeg(*image, 1.0);
         if (!jpeg) return jpeg.error();
         if (auto written = files::writeAtomically(path, jpeg.value()); !written) return written.error();

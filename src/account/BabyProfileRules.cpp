@@ -46,7 +46,8 @@ std::optional<std::string> shownMeasurement(std::string_view value, std::string_
 }
 
 std::string withoutUnit(std::string_view text, std::string_view unit) {
-    std::string suffix = " " + std::string(unit);
+    std::string suffix(" ");
+    suffix += unit;
     if (text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix)
         text.remove_suffix(suffix.size());
     return std::string(text);

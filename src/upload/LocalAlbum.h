@@ -20,8 +20,8 @@ public:
     static std::string thumbnailName(std::string_view fileName);
 
     // The full picture as JPEG at `quality` and its thumbnail (the picture filling
-    // 120 × 120, JPEG at 1.0), after creating the album folder; each file is written
-    // whole or not at all.
+    // 120 × 120, JPEG at 1.0), after creating the album folder. A write that fails is
+    // reported; the caller removes whatever part of the pair was written.
     static platform::Result<void> writePhoto(std::string_view fileName, const platform::Image& picture,
                                              double quality);
 };

@@ -53,7 +53,13 @@ TEST_F(FamilyScreensTest, TheOwnerRemovesAMemberAfterConfirmingButNeverTheOwner)
     tapBarButton("编辑");
     EXPECT_TRUE(table.isEditing());
     EXPECT_EQ(family_->editButton()->currentTitle(), "确定");
-    ASSERT_TRUE(table.swipeToDelete({1, 1}));
+    EXPECT_EQ(table.cellForRow({1, 0})->viewWithTag(ManageUserViewController::deleteMarkTag), nullptr)
+        << "the owner's row has no removal mark";
+    View* mark = table.cellForRow({1, 1})->viewWithTag(ManageUserViewController::deleteMarkTag);
+    ASSERT_NE(mark, nullptr);
+    auto markFrame = screen_.drawnFrame(*mark);
+    ASSERT_TRUE(markFrame.has_value()) << "the removal mark is on screen";
+    ASSERT_TRUE(screen_.tap(Point{markFrame->midX(), markFrame->midY()}));
     screen_.settle();
     auto* confirm = table.cellForRow({1, 1})->deleteConfirmationButton();
     ASSERT_NE(confirm, nullptr);

@@ -271,7 +271,9 @@ TEST_F(UploadScreensTest, EachEffectShowsItsPixelsAndTheDescribeScreenGetsTheCho
         ASSERT_TRUE(screen_.tap(render->effectButton(tag))) << tag;
         const ImageRef& shown = render->imageView().image();
         ASSERT_TRUE(shown) << tag;
-        EXPECT_TRUE(testing::samePixels(*shown, *renderEffect(editor.preview(), tag))) << tag;
+        const ImageRef expected = renderEffect(editor.preview(), tag);
+        ASSERT_TRUE(expected) << "no overlay picture for tag " << tag;
+        EXPECT_TRUE(testing::samePixels(*shown, *expected)) << tag;
         EXPECT_TRUE(screen_.isVisible(render->imageView()));
         EXPECT_FALSE(screen_.isVisible(render->imageScrollView()));
         for (int other = 0; other < effectCount; ++other)

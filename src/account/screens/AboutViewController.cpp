@@ -87,12 +87,13 @@ std::shared_ptr<TableViewCell> AboutViewController::cellForRow(TableView&, Index
         name->setFont(Font::boldSystemFont(32));
         name->setTextAlignment(TextAlignment::Center);
         cell->addSubview(name);
-        auto version =
-            label({20, 72, 280, 20}, "版本 " + bundle.bundleVersion(), 15, Color::rgb(120, 104, 100));
+        auto version = label({20, 72, 280, 20}, std::string("版本 ").append(bundle.bundleVersion()), 15,
+                             Color::rgb(120, 104, 100));
         version->setTextAlignment(TextAlignment::Center);
         cell->addSubview(version);
         auto maker =
-            label({20, 98, 280, 20}, "记录宝宝成长的每一天 · " + bundle.localizedString("MAKER_NAME"), 13,
+            label({20, 98, 280, 20},
+                  std::string("记录宝宝成长的每一天 · ").append(bundle.localizedString("MAKER_NAME")), 13,
                   Color::rgb(150, 134, 130));
         maker->setTextAlignment(TextAlignment::Center);
         cell->addSubview(maker);
@@ -124,7 +125,8 @@ void AboutViewController::didSelectRow(TableView& table, IndexPath indexPath) {
 void AboutViewController::openCommunity() { SystemSheets::shared().openURL(urlLabel_->text()); }
 
 void AboutViewController::callService() {
-    SystemSheets::shared().openURL("telprompt://" + dialledServiceNumber(telLabel_->text()));
+    SystemSheets::shared().openURL(
+        std::string("telprompt://").append(dialledServiceNumber(telLabel_->text())));
 }
 
 } // namespace tendril

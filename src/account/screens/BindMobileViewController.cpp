@@ -59,7 +59,7 @@ void BindMobileViewController::readStatus() {
     }
     showFailureAlert(*this, reply);
     telNumber_.clear();
-    status_ = "0";
+    status_ = std::string("0"); // a whole string: GCC 12 -O3 reports a false -Wrestrict for a literal
 }
 
 std::shared_ptr<Button> BindMobileViewController::makeButton(Rect frame, const std::string& title, int tag,
@@ -142,7 +142,7 @@ void BindMobileViewController::deleteNumber() {
         return;
     }
     telNumber_.clear();
-    status_ = "0";
+    status_ = std::string("0"); // a whole string: GCC 12 -O3 reports a false -Wrestrict for a literal
     LoginState state;
     state.setMobile("");
     state.setStatus(0);

@@ -36,6 +36,21 @@ std::shared_ptr<TableViewCell> fixedCell(double height) {
     return cell;
 }
 
+// The table's editing control is a tap area only: the mark a person sees and taps.
+std::shared_ptr<View> deleteMark(double rowHeight) {
+    constexpr double side = 22;
+    auto mark = std::make_shared<View>(Rect{5, (rowHeight - side) / 2, side, side});
+    mark->setBackgroundColor(Color::rgb(220, 50, 45));
+    mark->setCornerRadius(side / 2);
+    mark->setUserInteractionEnabled(false);
+    mark->setTag(ManageUserViewController::deleteMarkTag);
+    auto bar = std::make_shared<View>(Rect{5, side / 2 - 1.5, side - 10, 3});
+    bar->setBackgroundColor(Color::white());
+    bar->setUserInteractionEnabled(false);
+    mark->addSubview(bar);
+    return mark;
+}
+
 } // namespace
 
 ManageUserViewController::ManageUserViewController() { setTitle("家庭账号管理"); }
@@ -206,6 +221,7 @@ std::shared_ptr<TableViewCell> ManageUserViewController::cellForRow(TableView& t
         owner->setBackgroundColor(Color::clear());
         cell->addSubview(owner);
     }
+    if (table.isEditing() && canDelete(indexPath.row)) cell->addSubview(deleteMark(userHeight));
     if (isOwnRow(indexPath.row)) cell->setAccessoryType(TableViewCellAccessory::DisclosureIndicator);
     return cell;
 }

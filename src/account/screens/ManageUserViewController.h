@@ -21,6 +21,9 @@ class ManageUserViewController : public platform::ViewController,
                                  private platform::TableViewDelegate,
                                  private platform::ActionSheetDelegate {
 public:
+    // The red mark on a row that may be removed, shown in editing mode.
+    static constexpr int deleteMarkTag = 301;
+
     ManageUserViewController();
     ~ManageUserViewController() override;
     const char* className() const override { return "ManageUserViewController"; }

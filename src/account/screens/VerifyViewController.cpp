@@ -52,26 +52,28 @@ void VerifyViewController::loadView() {
         inputNumberField_->resignFirstResponder();
         inputverifyNumber_->resignFirstResponder();
     };
+    // Everything fits above the keyboard (216 points under a 64-point bar): the code and
+    // its button stay in reach while the code is typed.
     View& root = *background;
-    root.addSubview(form::makeCaption({20, 14, 280, 20}, "输入你的手机号码，我们会发送验证码短信", 14));
-    inputNumberField_ = form::makeInput({20, 38, 280, 40}, "手机号码");
+    root.addSubview(form::makeCaption({20, 10, 280, 20}, "输入你的手机号码，我们会发送验证码短信", 14));
+    inputNumberField_ = form::makeInput({20, 34, 184, 40}, "手机号码");
     inputNumberField_->setKeyboardType(KeyboardType::PhonePad);
     inputNumberField_->setReturnKeyType(ReturnKeyType::Done);
     root.addSubview(inputNumberField_);
-    sendCodeButton_ = wideButton({10, 88, 300, 45}, "获取验证码");
+    sendCodeButton_ = wideButton({210, 34, 100, 40}, "获取验证码");
     sendCodeButton_->setTag(sendCodeTag);
     sendCodeButton_->onTap = [this] { getVerifyView(); };
     root.addSubview(sendCodeButton_);
 
-    verifyView_ = std::make_shared<View>(Rect{0, 146, 320, 120});
+    verifyView_ = std::make_shared<View>(Rect{0, 84, 320, 112});
     verifyView_->setBackgroundColor(Color::clear());
     verifyView_->addSubview(form::makeCaption({20, 0, 280, 20}, "输入短信中的验证码", 14));
-    inputverifyNumber_ = form::makeInput({20, 24, 280, 40}, "验证码");
+    inputverifyNumber_ = form::makeInput({20, 22, 280, 40}, "验证码");
     inputverifyNumber_->setKeyboardType(KeyboardType::NumberPad);
     inputverifyNumber_->setReturnKeyType(ReturnKeyType::Done);
     inputverifyNumber_->onReturn = [this] { goBind(); };
     verifyView_->addSubview(inputverifyNumber_);
-    nextButton_ = wideButton({10, 74, 300, 45}, "验证并绑定");
+    nextButton_ = wideButton({10, 70, 300, 42}, "验证并绑定");
     nextButton_->onTap = [this] { goBind(); };
     verifyView_->addSubview(nextButton_);
     root.addSubview(verifyView_);

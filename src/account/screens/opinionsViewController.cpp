@@ -158,7 +158,7 @@ void opinionsViewController::showThread() {
     double y = 10;
     for (const auto& post : arrFeedbackList_) {
         bool mine = post["isMy"].intValue() != 0;
-        std::string text = mine ? "我:" + post["content"].textOr("")
+        std::string text = mine ? std::string("我:").append(post["content"].textOr(""))
                                 : post["author"].textOr("") + ":" + post["content"].textOr("");
 
         auto time = std::make_shared<Label>(Rect{0, y, 320, 16});

@@ -11,6 +11,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/WorkerPool.h"
 #include "platform/graphics/ImageCodec.h"
+#include "platform/ui/Application.h"
 #include "shared/OpenScreen.h"
 #include "shared/routes/BrowseRoutes.h"
 
@@ -57,7 +58,9 @@ void tourViewer(Tour& tour, MyInfoViewController& home) {
     // The detail pages lay the viewer over the whole window.
     tour.app().window().addSubview(viewer->viewShared());
     tour.capture("photo-viewer");
+    // Closed as a tap closes it: the status bar comes back for the next tours.
     viewer->view()->removeFromSuperview();
+    Application::shared().setStatusBarHidden(false);
     tour.settle();
 }
 

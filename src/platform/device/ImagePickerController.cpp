@@ -24,7 +24,7 @@ std::shared_ptr<Button> barButton(const std::string& title, Rect frame) {
 }
 
 std::shared_ptr<View> titleBar(const std::string& title) {
-    auto bar = std::make_shared<ImageView>(Rect{0, 20, 320, 44}, "bar_bg.png");
+    auto bar = std::make_shared<ImageView>(Rect{0, 0, 320, 44}, "bar_bg.png");
     bar->setBackgroundColor(barColor);
     bar->setUserInteractionEnabled(true);
     auto label = std::make_shared<Label>(Rect{60, 0, 200, 44});
@@ -44,13 +44,14 @@ ImagePickerController::ImagePickerController(PhotoLibrary library) : library_(st
 ImagePickerController::~ImagePickerController() { *alive_ = false; }
 
 void ImagePickerController::loadView() {
-    auto root = std::make_shared<View>(Rect{0, 0, 320, 480});
+    // Presented screens fill the area below the status bar.
+    auto root = std::make_shared<View>(Rect{0, 0, 320, 460});
     root->setBackgroundColor(Color::white());
     auto bar = titleBar("照片");
     auto cancelButton = barButton("取消", {262, 6, 50, 31});
     cancelButton->onTap = [this] { cancel(); };
     bar->addSubview(cancelButton);
-    grid_ = std::make_shared<ScrollView>(Rect{0, 64, 320, 416});
+    grid_ = std::make_shared<ScrollView>(Rect{0, 44, 320, 416});
     grid_->setAlwaysBounceVertical(true);
     root->addSubview(grid_);
     root->addSubview(bar);
@@ -115,15 +116,15 @@ void ImagePickerController::choose(std::size_t index) {
 void ImagePickerController::showCrop(PickedPicture picked) {
     picked.editedImage = makeImage(squareCrop(*picked.image));
     pending_ = std::make_shared<PickedPicture>(std::move(picked));
-    cropPanel_ = std::make_shared<View>(Rect{0, 0, 320, 480});
+    cropPanel_ = std::make_shared<View>(Rect{0, 0, 320, 460});
     cropPanel_->setBackgroundColor(Color::black());
-    auto preview = std::make_shared<ImageView>(Rect{0, 80, 320, 320});
+    auto preview = std::make_shared<ImageView>(Rect{0, 60, 320, 320});
     preview->setImage(pending_->editedImage);
     preview->setContentMode(ContentMode::ScaleAspectFit);
     cropPanel_->addSubview(preview);
-    auto again = barButton("重选", {20, 420, 60, 31});
+    auto again = barButton("重选", {20, 400, 60, 31});
     again->onTap = [this] { chooseAgain(); };
-    auto use = barButton("选取", {240, 420, 60, 31});
+    auto use = barButton("选取", {240, 400, 60, 31});
     use->onTap = [this] { useCrop(); };
     cropPanel_->addSubview(again);
     cropPanel_->addSubview(use);
