@@ -23,9 +23,6 @@ protected:
         ASSERT_TRUE(screen_.tap(field));
         ASSERT_TRUE(screen_.type(text));
     }
-    // The code's number pad has no return key and covers the button below the field: a person
-    // taps the page above the form to put the keyboard away.
-    void closeKeyboard() { ASSERT_TRUE(screen_.tap(Point{160, 70})); }
     JsonValue serviceStatus() { return call("URL_BINDSTATUS").reply; }
 };
 
@@ -70,7 +67,6 @@ TEST_F(MobileBindingScreenTest, BindWithTheTypedCodeUploadThePhoneBookAndUnbind)
 
     // A wrong code: the service's message, and the user may type again.
     typeInto(form->inputverifyNumber(), "000000");
-    closeKeyboard();
     ASSERT_TRUE(screen_.tap(form->nextButton()));
     screen_.advance(0.5);
     EXPECT_EQ(screen_.alertMessage(), "验证码不正确");
@@ -79,7 +75,6 @@ TEST_F(MobileBindingScreenTest, BindWithTheTypedCodeUploadThePhoneBookAndUnbind)
     EXPECT_EQ(LoginState().status(), 1);
 
     form->inputverifyNumber().setText(devCode(number));
-    closeKeyboard();
     ASSERT_TRUE(screen_.tap(form->nextButton()));
     screen_.advance(1);
     auto* bound = dynamic_cast<BindSuccessViewController*>(navigation_->topViewController());
