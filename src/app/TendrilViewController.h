@@ -61,6 +61,7 @@ public:
     int selectedTab() const override;
     bool isBadgeShown() const override { return badgeImageView_ != nullptr; }
     void updateBlessNewFlag() override;
+    void blessingsMarkedRead() override { removeBadge(); }
 
     // NavigationControllerDelegate
     void willShowViewController(platform::NavigationController& navigation,
