@@ -30,8 +30,8 @@ public:
     // Lays the row out for `bless` at row `row` (the first row starts 5 points lower).
     void show(const BlessInfo& bless, int row);
 
-    std::function<void(const std::string& userid, const std::string& username)> onUser;
-    std::function<void(const std::string& photouserid, const std::string& photoid)> onPhoto;
+    std::function<void(std::string userid, std::string username)> onUser;
+    std::function<void(std::string photouserid, std::string photoid)> onPhoto;
     std::function<void(int row)> onReply;
 
     AsyncImageView& avatar() { return *avatar_; }

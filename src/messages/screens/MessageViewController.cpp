@@ -351,11 +351,11 @@ std::shared_ptr<TableViewCell> MessageViewController::cellForRow(TableView& tabl
 }
 
 void MessageViewController::wireBlessCell(BlessMessageCell& cell) {
-    cell.onUser = [this](const std::string& userid, const std::string& username) {
+    cell.onUser = [this](std::string userid, std::string username) {
         clearBlessNewTag();
         userClick(userid, username);
     };
-    cell.onPhoto = [this](const std::string& photouserid, const std::string& photoid) {
+    cell.onPhoto = [this](std::string photouserid, std::string photoid) {
         clearBlessNewTag();
         photoClick(photouserid, photoid);
     };
@@ -366,15 +366,15 @@ void MessageViewController::wireBlessCell(BlessMessageCell& cell) {
 }
 
 void MessageViewController::wireNoticeCell(NoticeMessageCell& cell) {
-    cell.onUser = [this](const std::string& userid, const std::string& username, bool marksRead) {
+    cell.onUser = [this](std::string userid, std::string username, bool marksRead) {
         if (marksRead) clearNoticeNewTag();
         userClick(userid, username);
     };
-    cell.onPhoto = [this](const std::string& photouserid, const std::string& photoid) {
+    cell.onPhoto = [this](std::string photouserid, std::string photoid) {
         clearNoticeNewTag();
         photoClick(photouserid, photoid);
     };
-    cell.onFollow = [this](Button& button, const std::string& userid) { addFollow(button, userid); };
+    cell.onFollow = [this](Button& button, std::string userid) { addFollow(button, userid); };
 }
 
 bool MessageViewController::canEditRow(TableView&, IndexPath) { return true; }

@@ -30,9 +30,9 @@ public:
 
     void show(const NoticeInfo& notice);
 
-    std::function<void(const std::string& userid, const std::string& username, bool marksRead)> onUser;
-    std::function<void(const std::string& photouserid, const std::string& photoid)> onPhoto;
-    std::function<void(platform::Button& button, const std::string& userid)> onFollow;
+    std::function<void(std::string userid, std::string username, bool marksRead)> onUser;
+    std::function<void(std::string photouserid, std::string photoid)> onPhoto;
+    std::function<void(platform::Button& button, std::string userid)> onFollow;
 
     AsyncImageView& avatar() { return *avatar_; }
     MyUIButton& nameButton() { return *name_; }
