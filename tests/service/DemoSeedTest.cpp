@@ -40,12 +40,11 @@ TEST_F(DemoSeedTest, DemoFamiliesHaveSomethingToShow) {
     // Her message centre shows every kind of row: blessings on her photos, replies to hers,
     // and each notice type.
     std::set<long long> blessingKinds, noticeTypes;
-    for (const JsonValue& item :
-         callAs(mama, "getblesslistbyuser", {{"hitperpage", "100"}})["blessresult"].items())
+    const JsonValue messages = callAs(mama, "getblesslistbyuser", {{"hitperpage", "100"}});
+    for (const JsonValue& item : messages["blessresult"].items())
         blessingKinds.insert(item["type"].intValue());
-    for (const JsonValue& item :
-         callAs(mama, "getnoticelistbyuser", {{"hitperpage", "100"}})["searchresult"].items())
-        noticeTypes.insert(item["type"].intValue());
+    const JsonValue notices = callAs(mama, "getnoticelistbyuser", {{"hitperpage", "100"}});
+    for (const JsonValue& item : notices["searchresult"].items()) noticeTypes.insert(item["type"].intValue());
     EXPECT_EQ(blessingKinds, (std::set<long long>{0, 1}));
     EXPECT_EQ(noticeTypes, (std::set<long long>{1, 2, 3, 4}));
     EXPECT_EQ(callAs(mama, "getfamilyuser", {})["familyusers"].size(), 2u);
