@@ -79,6 +79,12 @@ void MessageViewController::viewWillAppear(bool animated) {
     doRefresh();
 }
 
+void MessageViewController::viewWillDisappear(bool animated) {
+    ViewController::viewWillDisappear(animated);
+    // A reply being written does not follow the user to another tab with its keyboard.
+    hideReply();
+}
+
 void MessageViewController::makeNavigationBar() {
     auto tabs = std::make_shared<View>(Rect{0, 0, 120, 31});
     tabs->setBackgroundColor(Color::clear());
