@@ -124,13 +124,12 @@ void MessageViewController::blessSendedButtonClick() {
 bool MessageViewController::deleteRow(int list, int row) {
     if (row < 0 || row >= rowCount(list)) return false;
     const auto index = static_cast<std::size_t>(row);
+    const MaybeText id =
+        list == blessList ? blessListData_[index].messageid : noticeListData_[index].messageId;
     showBusy();
-    const ServiceReply reply = list == blessList ? ServiceCall("URL_DELETEBLESSMSG")
-                                                       .field("blessid", blessListData_[index].messageid)
-                                                       .startSynchronous()
-                                                 : ServiceCall("URL_DELETENOTICEMSG")
-                                                       .field("id", noticeListData_[index].messageId)
-                                                       .startSynchronous();
+    const ServiceReply reply = list == blessList
+                                   ? ServiceCall("URL_DELETEBLESSMSG").field("blessid", id).startSynchronous()
+                                   : ServiceCall("URL_DELETENOTICEMSG").field("id", id).startSynchronous();
     hideBusy();
     // Only a deletion the service confirmed takes the row away, from the list and the store.
     if (!reply.succeeded()) {
@@ -138,16 +137,37 @@ bool MessageViewController::deleteRow(int list, int row) {
         return false;
     }
     auto db = database();
+    if (db) {
+        if (list == blessList)
+            db->deleteMessageInfoByMessageid(id);
+        else
+            db->deleteNoticeInfo(id);
+    }
+    // A page may have arrived while the call ran: the row is looked up again by its id.
+    int found = -1;
     if (list == blessList) {
-        if (db) db->deleteMessageInfoByMessageid(blessListData_[index].messageid);
-        blessListData_.erase(blessListData_.begin() + row);
+        const auto at = std::find_if(blessListData_.begin(), blessListData_.end(),
+                                     [&](const BlessInfo& bless) { return bless.messageid == id; });
+        if (at != blessListData_.end()) {
+            found = static_cast<int>(at - blessListData_.begin());
+            blessListData_.erase(at);
+        }
     } else {
-        if (db) db->deleteNoticeInfo(noticeListData_[index].messageId);
-        noticeListData_.erase(noticeListData_.begin() + row);
+        const auto at = std::find_if(noticeListData_.begin(), noticeListData_.end(),
+                                     [&](const NoticeInfo& notice) { return notice.messageId == id; });
+        if (at != noticeListData_.end()) {
+            found = static_cast<int>(at - noticeListData_.begin());
+            noticeListData_.erase(at);
+        }
     }
     auto& parts = lists_[list];
     parts.total = std::max(0LL, parts.total - 1);
-    parts.table->deleteRows({IndexPath{0, row}}, TableViewRowAnimation::Fade);
+    if (found < 0) {
+        parts.table->reloadData();
+        updateGuides();
+        return true;
+    }
+    parts.table->deleteRows({IndexPath{0, found}}, TableViewRowAnimation::Fade);
     // Once the row has faded, the new first or last row takes its own height.
     std::weak_ptr<ViewController> weak = weak_from_this();
     RunLoop::main().performAfterDelay(TableView::deleteDuration, [weak, list] {
