@@ -138,6 +138,26 @@ void seedDemo(ServiceContext& context) {
     db.run("INSERT INTO invitations(userid, mobile, created) VALUES(?, ?, ?)", users[0], "13700000005",
            dateText(now - 3 * day));
 
+    // The demo parent's own blessings on two older photos of the families she follows, each
+    // answered by the photo's owner, and the news that a contact of hers keeps a diary now:
+    // her message centre then shows every kind of row.
+    const std::pair<std::size_t, const char*> blessedByHer[] = {{1, "豆豆笑得真甜"}, {2, "乐乐长高啦"}};
+    for (const auto& [owner, words] : blessedByHer) {
+        std::int64_t photo = photosOf[owner][2];
+        db.run("INSERT INTO blessings(photoid, userid, content, created) VALUES(?, ?, ?, ?)", photo, users[0],
+               words, dateText(now - 3 * day));
+        std::int64_t blessing = db.lastInsertId();
+        db.run("INSERT INTO messages(userid, type, blessid, isnew, created) VALUES(?, 0, ?, 0, ?)",
+               users[owner], blessing, dateText(now - 3 * day));
+        db.run("INSERT INTO blessings(photoid, userid, parent, replyuid, content, created) "
+               "VALUES(?, ?, ?, ?, ?, ?)",
+               photo, users[owner], blessing, users[0], "谢谢小美妈妈！", dateText(now - 2 * day));
+        db.run(
+            "INSERT INTO messages(userid, type, blessid, replyid, isnew, created) VALUES(?, 1, ?, ?, 0, ?)",
+            users[0], blessing, db.lastInsertId(), dateText(now - 2 * day));
+    }
+    addNotice(db, users[0], contactStartedNotice, users[3], 0);
+
     // Blessings on the newest photos of the public families, with a reply from the owner.
     std::string recent = dateText(now - 2 * 3600);
     for (std::size_t owner = 0; owner < 3; ++owner) {

@@ -5,6 +5,7 @@
 #include "app/walkthrough/AccountTour.h"
 #include "app/walkthrough/BrowseTour.h"
 #include "app/walkthrough/DetailTour.h"
+#include "app/walkthrough/MessagesTour.h"
 #include "app/walkthrough/QqTour.h"
 #include "app/walkthrough/SocialTour.h"
 #include "app/walkthrough/Tour.h"
@@ -72,6 +73,7 @@ int runWalkthrough(TendrilAppDelegate& app, const std::filesystem::path& folder)
         tourDetail(tour);
         tourAccount(tour);
         tourSocial(tour);
+        tourMessages(tour);
     } else {
         tour.fail("not signed in as the demo parent (is the local service running?); the tabs' screens are "
                   "not photographed");

@@ -198,11 +198,19 @@ void TendrilViewController::removeBadge() {
 }
 
 void TendrilViewController::updateBlessNewFlag() {
+    // Selecting the message tab and the message centre's first refresh both ask; one call
+    // marks everything read.
+    if (markingRead_) return;
+    markingRead_ = true;
     std::weak_ptr<ViewController> weak = weak_from_this();
     WorkerPool::shared().submit([weak] {
-        if (!BlessNewCount::updateBlessNewFlag().succeeded()) return;
-        RunLoop::main().post([weak] {
-            if (auto self = weak.lock()) static_cast<TendrilViewController&>(*self).removeBadge();
+        const bool marked = BlessNewCount::updateBlessNewFlag().succeeded();
+        RunLoop::main().post([weak, marked] {
+            auto self = weak.lock();
+            if (!self) return;
+            auto& tabs = static_cast<TendrilViewController&>(*self);
+            tabs.markingRead_ = false;
+            if (marked) tabs.removeBadge();
         });
     });
 }

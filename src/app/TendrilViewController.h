@@ -61,6 +61,7 @@ public:
     int selectedTab() const override;
     bool isBadgeShown() const override { return badgeImageView_ != nullptr; }
     void updateBlessNewFlag() override;
+    void blessingsMarkedRead() override { removeBadge(); }
 
     // NavigationControllerDelegate
     void willShowViewController(platform::NavigationController& navigation,
@@ -91,6 +92,8 @@ private:
     // Screens this controller told to disappear; their stack may never end the call.
     std::vector<std::weak_ptr<platform::ViewController>> forwardedAway_;
     platform::RunLoop::TimerId pollTimer_ = 0;
+    // A mark-as-read call is running on the worker pool.
+    bool markingRead_ = false;
 };
 
 } // namespace tendril

@@ -347,6 +347,12 @@ void Database::deleteMessageInfo(const MaybeText& blessid) {
     deleteAll(*context, FetchRequest("MessageInfo").where("blessid", *blessid));
 }
 
+void Database::deleteMessageInfoByMessageid(const MaybeText& messageid) {
+    auto* context = stack_.managedObjectContext();
+    if (context == nullptr || !given(messageid)) return;
+    deleteAll(*context, FetchRequest("MessageInfo").where("messageid", *messageid));
+}
+
 std::vector<BlessInfo> Database::selectMessageInfoList(int pageNumber) {
     auto* context = stack_.managedObjectContext();
     if (context == nullptr) return {};

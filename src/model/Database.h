@@ -76,6 +76,8 @@ public:
     std::vector<ReplyInfo> selectReplyInfoList(const MaybeText& photoid, const MaybeText& blessid);
     void updateMessageInfo(const BlessInfo& info);
     void deleteMessageInfo(const MaybeText& blessid);
+    // One received message: several replies to the same blessing share its `blessid`.
+    void deleteMessageInfoByMessageid(const MaybeText& messageid);
     std::vector<BlessInfo> selectMessageInfoList(int page);
     void updateNoticeInfo(const NoticeInfo& info);
     void deleteNoticeInfo(const MaybeText& messageId);

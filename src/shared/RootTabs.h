@@ -27,6 +27,8 @@ public:
     // Marks the received blessings as read on a worker thread; the badge goes when the
     // service accepts.
     virtual void updateBlessNewFlag() = 0;
+    // The received blessings were marked read by a call of the screen's own: the badge goes.
+    virtual void blessingsMarkedRead() = 0;
 };
 
 } // namespace tendril

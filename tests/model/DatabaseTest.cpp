@@ -384,6 +384,23 @@ TEST_F(DatabaseTest, MessageRowsAreOnlyEverInserted) {
     EXPECT_EQ(rows("MessageInfo"), 2u);
 }
 
+TEST_F(DatabaseTest, OneMessageIsDeletedByItsOwnIdentifier) {
+    // Two replies to the same blessing share its blessid.
+    for (const char* id : {"m1", "m2"}) {
+        BlessInfo message;
+        message.messageid = id;
+        message.blessid = "b1";
+        database->updateMessageInfo(message);
+    }
+    database->deleteMessageInfoByMessageid("m1");
+    auto left = database->selectMessageInfoList(1);
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].messageid, "m2");
+    database->deleteMessageInfoByMessageid("");
+    database->deleteMessageInfoByMessageid(std::nullopt);
+    EXPECT_EQ(rows("MessageInfo"), 1u) << "no identifier deletes nothing";
+}
+
 class DeleteTest : public DatabaseTest {
 protected:
     void SetUp() override {

@@ -1,5 +1,7 @@
 #include "ServiceFixture.h"
 
+#include <set>
+
 namespace tendril::service::testing {
 namespace {
 
@@ -35,6 +37,16 @@ TEST_F(DemoSeedTest, DemoFamiliesHaveSomethingToShow) {
     EXPECT_GE(callAs(mama, "getblesslistbyuser", {})["total"].intValue(), 1);
     EXPECT_GE(callAs(mama, "getnoticelistbyuser", {})["total"].intValue(), 1);
     EXPECT_GE(callAs(mama, "getfanslist", {})["total"].intValue(), 3);
+    // Her message centre shows every kind of row: blessings on her photos, replies to hers,
+    // and each notice type.
+    std::set<long long> blessingKinds, noticeTypes;
+    const JsonValue messages = callAs(mama, "getblesslistbyuser", {{"hitperpage", "100"}});
+    for (const JsonValue& item : messages["blessresult"].items())
+        blessingKinds.insert(item["type"].intValue());
+    const JsonValue notices = callAs(mama, "getnoticelistbyuser", {{"hitperpage", "100"}});
+    for (const JsonValue& item : notices["searchresult"].items()) noticeTypes.insert(item["type"].intValue());
+    EXPECT_EQ(blessingKinds, (std::set<long long>{0, 1}));
+    EXPECT_EQ(noticeTypes, (std::set<long long>{1, 2, 3, 4}));
     EXPECT_EQ(callAs(mama, "getfamilyuser", {})["familyusers"].size(), 2u);
     EXPECT_FALSE(callAs(mama, "getnoticehtml", {})["noticeresult"].textOr("").empty());
 
