@@ -144,17 +144,18 @@ void seedDemo(ServiceContext& context) {
     const std::pair<std::size_t, const char*> blessedByHer[] = {{1, "豆豆笑得真甜"}, {2, "乐乐长高啦"}};
     for (const auto& [owner, words] : blessedByHer) {
         std::int64_t photo = photosOf[owner][2];
-        db.run("INSERT INTO blessings(photoid, userid, content, created) VALUES(?, ?, ?, ?)", photo, users[0],
-               words, dateText(now - 3 * day));
-        std::int64_t blessing = db.lastInsertId();
+        std::int64_t blessing = *db.scalar(
+            "INSERT INTO blessings(photoid, userid, content, created) VALUES(?, ?, ?, ?) RETURNING id", photo,
+            users[0], words, dateText(now - 3 * day));
         db.run("INSERT INTO messages(userid, type, blessid, isnew, created) VALUES(?, 0, ?, 0, ?)",
                users[owner], blessing, dateText(now - 3 * day));
-        db.run("INSERT INTO blessings(photoid, userid, parent, replyuid, content, created) "
-               "VALUES(?, ?, ?, ?, ?, ?)",
-               photo, users[owner], blessing, users[0], "谢谢小美妈妈！", dateText(now - 2 * day));
+        std::int64_t reply =
+            *db.scalar("INSERT INTO blessings(photoid, userid, parent, replyuid, content, created) "
+                       "VALUES(?, ?, ?, ?, ?, ?) RETURNING id",
+                       photo, users[owner], blessing, users[0], "谢谢小美妈妈！", dateText(now - 2 * day));
         db.run(
             "INSERT INTO messages(userid, type, blessid, replyid, isnew, created) VALUES(?, 1, ?, ?, 0, ?)",
-            users[0], blessing, db.lastInsertId(), dateText(now - 2 * day));
+            users[0], blessing, reply, dateText(now - 2 * day));
     }
     addNotice(db, users[0], contactStartedNotice, users[3], 0);
 
