@@ -1,9 +1,14 @@
+#include "DemoPictures.h"
+#include "Images.h"
 #include "e2e/AppProcess.h"
 #include "support/LocalService.h"
 #include "support/TempFolder.h"
 
+#include "platform/foundation/Files.h"
+
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 
 namespace tendril::testing {
@@ -16,35 +21,296 @@ namespace {
         ASSERT_TRUE(answer_.ok) << (command) << ": " << answer_.error << "\n" << (app).screenText();         \
     } while (false)
 
+// Asserts the alert on screen says `message`, then presses `button`.
+#define ANSWER(app, message, button)                                                                         \
+    do {                                                                                                     \
+        auto alert_ = (app).send("alert");                                                                   \
+        ASSERT_TRUE(alert_.ok) << "no alert saying " << (message) << "\n" << (app).screenText();             \
+        bool says_ = false;                                                                                  \
+        for (const auto& line_ : alert_.lines) says_ = says_ || line_.find(message) != std::string::npos;    \
+        ASSERT_TRUE(says_) << "the alert does not say " << (message) << "\n" << (app).screenText();          \
+        DO(app, std::string("answer ") + (button));                                                          \
+    } while (false)
+
+constexpr const char* firstPhotoText = "小芽第一次笑出声";
+constexpr const char* secondPhotoText = "小芽在阳台上晒太阳";
+constexpr const char* blessingText = "奶奶祝小芽天天开心";
+// The families of the demo service whose photos are on the show feed.
+const char* const publicDemoParents[] = {"xiaomei_mama", "doudou_mama", "lele_baba"};
+
+// A family's day: a mother registers and publishes, her mother (a second account of the same
+// family) finds the photo and blesses it, a parent of another family follows her and likes
+// it, an upload fails while the service is away and goes through when it is back, and every
+// phone, restarted without network, redraws what it saw. Each member is an app process of
+// its own, driven by taps on what is on its screen.
 class FamilyDayTest : public ::testing::Test {
 protected:
-    std::unique_ptr<AppProcess> launch(const std::string& member, bool offline = false) {
-        return std::make_unique<AppProcess>(homes_.path() / member, service_.base(), offline);
+    void SetUp() override {
+        // The photo folder of the mother's phone: one picture, as a camera would have left it.
+        auto written = platform::files::writeAtomically(
+            pictures_.path() / "IMG_0001.jpg", service::encodeJpeg(service::paintScene(11, 800, 600), 85));
+        ASSERT_TRUE(written.ok()) << written.error().message;
     }
 
-    // A first launch: page through the guide, close it on its last page, sign in.
-    void firstSignIn(AppProcess& app, const std::string& userName) {
+    std::unique_ptr<AppProcess> launch(const std::string& member, bool offline = false) {
+        return std::make_unique<AppProcess>(
+            homes_.path() / member, service_.base(), offline,
+            std::vector<std::string>{"TENDRIL_PICTURES=" + pictures_.path().string()});
+    }
+
+    // A first launch: page through the guide and close it with a tap on its last page.
+    void passGuide(AppProcess& app) {
         DO(app, "advance 1");
         for (int page = 0; page < 4; ++page) DO(app, "drag -320 0");
         DO(app, "tap-at 160 240");
         DO(app, "advance 1");
+    }
+
+    void signIn(AppProcess& app, const std::string& userName, const std::string& password) {
         DO(app, "tap 用户名");
         DO(app, "type " + userName);
         DO(app, "tap 密码");
-        DO(app, "type tendril123");
-        DO(app, "tap 登录");
-        DO(app, "advance 2");
+        DO(app, "type " + password);
+        // The keyboard covers the button; its return key signs in.
+        DO(app, "return");
+        DO(app, "advance 3");
     }
 
-    LocalService service_;
+    // The registration form (of the sign-in screen or of the family accounts): each return
+    // moves to the next field, the last one sends the form.
+    void fillRegistration(AppProcess& app, const std::string& userNameField, const std::string& userName,
+                          const std::string& password, const std::string& email) {
+        DO(app, "tap " + userNameField);
+        DO(app, "type " + userName);
+        DO(app, "return");
+        DO(app, "type " + password);
+        DO(app, "return");
+        DO(app, "type " + password);
+        DO(app, "return");
+        DO(app, "type " + email);
+        DO(app, "return");
+        DO(app, "advance 3");
+    }
+
+    // The baby-profile entry after a first sign-in: nickname, a girl, today's birthday.
+    void enterBaby(AppProcess& app, const std::string& nickname) {
+        DO(app, "see 告诉我们宝宝的信息吧");
+        DO(app, "tap 最多8个汉字");
+        DO(app, "type " + nickname);
+        DO(app, "return");
+        DO(app, "tap-at 220 308"); // the girl's sign
+        DO(app, "tap 完成");
+        DO(app, "advance 3");
+    }
+
+    // From the photo tab: the album's only picture, no effect, a description, published.
+    void publish(AppProcess& app, const std::string& description) {
+        DO(app, "tab 3");
+        DO(app, "tap-at 233 247"); // "从相册选取"
+        DO(app, "advance 2");
+        DO(app, "tap-picture 1");
+        DO(app, "advance 2");
+        DO(app, "tap 保存");
+        DO(app, "advance 2");
+        DO(app, "tap 用文字记录宝宝的成长瞬间");
+        DO(app, "type " + description);
+        DO(app, "tap 完成");
+        DO(app, "advance 3");
+    }
+
+    // Opens the Nth picture on screen as a photo detail; the first detail of a phone shows
+    // the gestures guide, closed with its button.
+    void openDetail(AppProcess& app, int picture) {
+        DO(app, "tap-picture " + std::to_string(picture));
+        DO(app, "advance 3");
+        if (!guided_[&app]) {
+            DO(app, "tap-at 160 359"); // "我知道了"
+            DO(app, "advance 1");
+            guided_[&app] = true;
+        }
+    }
+
+    LocalService service_{true, 1}; // one like puts a photo on the show feed
     TempFolder homes_;
+    TempFolder pictures_;
+    std::map<AppProcess*, bool> guided_;
 };
+
+TEST_F(FamilyDayTest, AFamilysDayOnlineThenOffline) {
+    // The mother registers and enters her baby.
+    auto mother = launch("mother");
+    passGuide(*mother);
+    DO(*mother, "tap 没有账号？注册新用户");
+    DO(*mother, "advance 1");
+    fillRegistration(*mother, "用户名", "e2e_mama", "secret123", "mama@example.com");
+    enterBaby(*mother, "小芽");
+    DO(*mother, "see 小芽");
+
+    // She publishes a photo from the photo folder with a description.
+    publish(*mother, firstPhotoText);
+    ANSWER(*mother, "照片上传成功", "确定");
+    DO(*mother, "advance 2");
+    DO(*mother, "see 共1张");
+
+    // She adds the grandmother's account to the family.
+    DO(*mother, "tab 5");
+    DO(*mother, "tap 家庭账号管理");
+    DO(*mother, "advance 2");
+    DO(*mother, "tap 添加账号");
+    DO(*mother, "advance 1");
+    DO(*mother, "tap 没有账号？注册一个新账号");
+    DO(*mother, "advance 1");
+    fillRegistration(*mother, "用户名（6－16个字符）", "e2e_nainai", "secret456", "nainai@example.com");
+    DO(*mother, "see e2e_nainai");
+    DO(*mother, "tap 返回");
+    DO(*mother, "advance 1");
+
+    // She follows the family of the first photo on the show feed.
+    DO(*mother, "tab 2");
+    DO(*mother, "advance 2");
+    DO(*mother, "tap zev");
+    DO(*mother, "advance 3");
+    openDetail(*mother, 1);
+    std::string followed;
+    for (const char* parent : publicDemoParents)
+        if (mother->send(std::string("see ") + parent).ok) followed = parent;
+    ASSERT_FALSE(followed.empty()) << mother->screenText();
+    DO(*mother, "tap 关注");
+    DO(*mother, "advance 2");
+    ANSWER(*mother, "关注成功", "确定");
+    DO(*mother, "back");
+    DO(*mother, "advance 1");
+    DO(*mother, "tab 1");
+
+    // That parent sees the new fan, follows back, finds the photo in the followed feed and
+    // likes it.
+    auto follower = launch("follower");
+    passGuide(*follower);
+    signIn(*follower, followed, "tendril123");
+    DO(*follower, "tap-at 300 42"); // the home page's follow-list button
+    DO(*follower, "advance 2");
+    DO(*follower, "tap 粉丝");
+    DO(*follower, "advance 2");
+    DO(*follower, "tap-near e2e_mama 关注");
+    DO(*follower, "advance 2");
+    DO(*follower, "tab 2");
+    DO(*follower, "advance 2");
+    DO(*follower, "pull");
+    DO(*follower, "advance 3");
+    openDetail(*follower, 1);
+    DO(*follower, std::string("see ") + firstPhotoText);
+    DO(*follower, "tap 喜欢");
+    DO(*follower, "advance 2");
+    DO(*follower, "see 1 已喜欢");
+    DO(*follower, "back");
+    DO(*follower, "advance 1");
+
+    // The grandmother signs in (a first sign-in asks for a baby profile), finds the photo on
+    // the show feed, blesses it and follows the mother.
+    auto grandmother = launch("grandmother");
+    passGuide(*grandmother);
+    signIn(*grandmother, "e2e_nainai", "secret456");
+    enterBaby(*grandmother, "小芽");
+    DO(*grandmother, "tab 2");
+    DO(*grandmother, "advance 2");
+    DO(*grandmother, "tap zev");
+    DO(*grandmother, "advance 3");
+    openDetail(*grandmother, 1);
+    DO(*grandmother, std::string("see ") + firstPhotoText);
+    DO(*grandmother, "see e2e_mama");
+    DO(*grandmother, "tap 祝福");
+    DO(*grandmother, "advance 1");
+    DO(*grandmother, std::string("type ") + blessingText);
+    DO(*grandmother, "return");
+    DO(*grandmother, "advance 2");
+    DO(*grandmother, std::string("see ") + blessingText);
+    DO(*grandmother, "tap 关注");
+    DO(*grandmother, "advance 2");
+    ANSWER(*grandmother, "关注成功", "确定");
+    DO(*grandmother, "back");
+    DO(*grandmother, "advance 1");
+
+    // Within one poll the mother's message tab shows the blessing.
+    DO(*mother, "advance 61");
+    auto badge = mother->send("badge");
+    ASSERT_TRUE(badge.ok) << badge.error << "\n" << mother->screenText();
+    ASSERT_FALSE(badge.lines.empty());
+    EXPECT_EQ(badge.lines.front(), "1");
+#ifdef TENDRIL_MESSAGE_CENTRE
+    // The message centre lists the blessing and she replies to it.
+    DO(*mother, "tab 4");
+    DO(*mother, "advance 3");
+    DO(*mother, std::string("see ") + blessingText);
+    DO(*mother, std::string("tap ") + blessingText);
+    DO(*mother, "advance 1");
+    DO(*mother, "type 谢谢妈妈");
+    DO(*mother, "return");
+    DO(*mother, "advance 2");
+    DO(*mother, "see 谢谢妈妈");
+    DO(*mother, "tab 1");
+#endif
+
+    // With the service away the upload fails; the photo stays on the home page and goes
+    // through once the service is back.
+    service_.stop();
+    publish(*mother, secondPhotoText);
+    ANSWER(*mother, "上传失败", "确定");
+    DO(*mother, "advance 2");
+    DO(*mother, "tab 1");
+    DO(*mother, "advance 2");
+    DO(*mother, "see 共2张");
+    service_.start();
+    openDetail(*mother, 2);
+    DO(*mother, std::string("see ") + secondPhotoText);
+    DO(*mother, "tap 上传这张照片");
+    DO(*mother, "advance 3");
+    ANSWER(*mother, "照片上传成功", "确定");
+    DO(*mother, "advance 2");
+    DO(*mother, "tab 1");
+    DO(*mother, "pull");
+    DO(*mother, "advance 3");
+    DO(*mother, "see 共2张");
+
+    mother->quit();
+    follower->quit();
+    grandmother->quit();
+    guided_.clear();
+
+    // Without network every phone opens on what it stored and redraws what it saw.
+    service_.stop();
+    auto motherOffline = launch("mother", true);
+    DO(*motherOffline, "advance 2");
+    DO(*motherOffline, "see 小芽");
+    DO(*motherOffline, "see 共2张");
+    DO(*motherOffline, "tab 2");
+    DO(*motherOffline, "advance 2");
+    DO(*motherOffline, "tab 5");
+    DO(*motherOffline, "see 家庭账号管理");
+    motherOffline->quit();
+
+    auto grandmotherOffline = launch("grandmother", true);
+    DO(*grandmotherOffline, "advance 2");
+    DO(*grandmotherOffline, "see 小芽");
+    DO(*grandmotherOffline, "tab 2");
+    DO(*grandmotherOffline, "advance 2");
+    DO(*grandmotherOffline, "tap zev");
+    DO(*grandmotherOffline, "advance 2");
+    grandmotherOffline->quit();
+
+    auto followerOffline = launch("follower", true);
+    DO(*followerOffline, "advance 2");
+    DO(*followerOffline, "tab 2");
+    DO(*followerOffline, "advance 2");
+    followerOffline->quit();
+}
 
 TEST_F(FamilyDayTest, TwoParentsSignInSideBySideAndComeBackOffline) {
     auto mother = launch("mother");
     auto father = launch("other-family");
-    firstSignIn(*mother, "xiaomei_mama");
-    firstSignIn(*father, "doudou_mama");
+    passGuide(*mother);
+    signIn(*mother, "xiaomei_mama", "tendril123");
+    passGuide(*father);
+    signIn(*father, "doudou_mama", "tendril123");
     for (auto* app : {mother.get(), father.get()}) {
         DO(*app, "tab 5");
         DO(*app, "see 更多");
@@ -57,6 +323,7 @@ TEST_F(FamilyDayTest, TwoParentsSignInSideBySideAndComeBackOffline) {
     auto offline = launch("mother", true);
     DO(*offline, "advance 2");
     DO(*offline, "tab 1");
+    DO(*offline, "see 小美");
     offline->quit();
 }
 
