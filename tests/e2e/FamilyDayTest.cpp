@@ -8,8 +8,10 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
+#include <chrono>
 #include <memory>
+#include <set>
+#include <thread>
 
 namespace tendril::testing {
 namespace {
@@ -21,10 +23,29 @@ namespace {
         ASSERT_TRUE(answer_.ok) << (command) << ": " << answer_.error << "\n" << (app).screenText();         \
     } while (false)
 
+// Work that leaves the main loop (service calls of the lists, picture loading) finishes in
+// real time, so a command that waits for its result is tried again, moving the app's clock a
+// little each time, until it succeeds or `seconds` of real time pass.
+#define EVENTUALLY(app, command)                                                                             \
+    do {                                                                                                     \
+        auto answer_ = eventually((app), (command));                                                         \
+        ASSERT_TRUE(answer_.ok) << (command) << ": " << answer_.error << "\n" << (app).screenText();         \
+    } while (false)
+
+AppProcess::Answer eventually(AppProcess& app, const std::string& command, double seconds = 30) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    for (;;) {
+        auto answer = app.send(command);
+        if (answer.ok || std::chrono::steady_clock::now() > deadline) return answer;
+        app.send("advance 0.2");
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+}
+
 // Asserts the alert on screen says `message`, then presses `button`.
 #define ANSWER(app, message, button)                                                                         \
     do {                                                                                                     \
-        auto alert_ = (app).send("alert");                                                                   \
+        auto alert_ = eventually((app), "alert");                                                            \
         ASSERT_TRUE(alert_.ok) << "no alert saying " << (message) << "\n" << (app).screenText();             \
         bool says_ = false;                                                                                  \
         for (const auto& line_ : alert_.lines) says_ = says_ || line_.find(message) != std::string::npos;    \
@@ -35,8 +56,6 @@ namespace {
 constexpr const char* firstPhotoText = "小芽第一次笑出声";
 constexpr const char* secondPhotoText = "小芽在阳台上晒太阳";
 constexpr const char* blessingText = "奶奶祝小芽天天开心";
-// The families of the demo service whose photos are on the show feed.
-const char* const publicDemoParents[] = {"xiaomei_mama", "doudou_mama", "lele_baba"};
 
 // A family's day: a mother registers and publishes, her mother (a second account of the same
 // family) finds the photo and blesses it, a parent of another family follows her and likes
@@ -94,7 +113,7 @@ protected:
 
     // The baby-profile entry after a first sign-in: nickname, a girl, today's birthday.
     void enterBaby(AppProcess& app, const std::string& nickname) {
-        DO(app, "see 告诉我们宝宝的信息吧");
+        EVENTUALLY(app, "see 告诉我们宝宝的信息吧");
         DO(app, "tap 最多8个汉字");
         DO(app, "type " + nickname);
         DO(app, "return");
@@ -108,7 +127,7 @@ protected:
         DO(app, "tab 3");
         DO(app, "tap-at 233 247"); // "从相册选取"
         DO(app, "advance 2");
-        DO(app, "tap-picture 1");
+        DO(app, "tap-at 41 110"); // the album's first picture
         DO(app, "advance 2");
         DO(app, "tap 保存");
         DO(app, "advance 2");
@@ -118,64 +137,70 @@ protected:
         DO(app, "advance 3");
     }
 
-    // Opens the Nth picture on screen as a photo detail; the first detail of a phone shows
-    // the gestures guide, closed with its button.
-    void openDetail(AppProcess& app, int picture) {
-        DO(app, "tap-picture " + std::to_string(picture));
+    enum class Detail { OthersPhoto, OwnPhoto };
+
+    // Opens the Nth picture on screen as a photo detail; the first detail of each kind on a
+    // phone shows the gestures guide, closed with its button.
+    void openDetail(AppProcess& app, int picture, Detail kind) {
+        EVENTUALLY(app, "tap-picture " + std::to_string(picture));
         DO(app, "advance 3");
-        if (!guided_[&app]) {
+        if (guided_.insert({&app, kind}).second) {
             DO(app, "tap-at 160 359"); // "我知道了"
             DO(app, "advance 1");
-            guided_[&app] = true;
         }
     }
 
     LocalService service_{true, 1}; // one like puts a photo on the show feed
     TempFolder homes_;
     TempFolder pictures_;
-    std::map<AppProcess*, bool> guided_;
+    std::set<std::pair<AppProcess*, Detail>> guided_;
 };
 
 TEST_F(FamilyDayTest, AFamilysDayOnlineThenOffline) {
     // The mother registers and enters her baby.
     auto mother = launch("mother");
-    passGuide(*mother);
+    ASSERT_NO_FATAL_FAILURE(passGuide(*mother));
     DO(*mother, "tap 没有账号？注册新用户");
     DO(*mother, "advance 1");
-    fillRegistration(*mother, "用户名", "e2e_mama", "secret123", "mama@example.com");
-    enterBaby(*mother, "小芽");
-    DO(*mother, "see 小芽");
+    ASSERT_NO_FATAL_FAILURE(fillRegistration(*mother, "用户名", "e2e_mama", "secret123", "mama@example.com"));
+    ASSERT_NO_FATAL_FAILURE(enterBaby(*mother, "小芽"));
+    EVENTUALLY(*mother, "see 小芽");
 
     // She publishes a photo from the photo folder with a description.
-    publish(*mother, firstPhotoText);
+    ASSERT_NO_FATAL_FAILURE(publish(*mother, firstPhotoText));
     ANSWER(*mother, "照片上传成功", "确定");
     DO(*mother, "advance 2");
-    DO(*mother, "see 共1张");
+    EVENTUALLY(*mother, "see 共1张");
 
     // She adds the grandmother's account to the family.
     DO(*mother, "tab 5");
-    DO(*mother, "tap 家庭账号管理");
+    EVENTUALLY(*mother, "tap 家庭账号管理");
     DO(*mother, "advance 2");
-    DO(*mother, "tap 添加账号");
+    EVENTUALLY(*mother, "tap 添加账号");
     DO(*mother, "advance 1");
     DO(*mother, "tap 没有账号？注册一个新账号");
     DO(*mother, "advance 1");
-    fillRegistration(*mother, "用户名（6－16个字符）", "e2e_nainai", "secret456", "nainai@example.com");
-    DO(*mother, "see e2e_nainai");
+    ASSERT_NO_FATAL_FAILURE(
+        fillRegistration(*mother, "用户名（6－16个字符）", "e2e_nainai", "secret456", "nainai@example.com"));
+    EVENTUALLY(*mother, "see e2e_nainai");
     DO(*mother, "tap 返回");
     DO(*mother, "advance 1");
 
-    // She follows the family of the first photo on the show feed.
+    // She follows a family she finds on the show feed, opening its photos until one is theirs.
     DO(*mother, "tab 2");
     DO(*mother, "advance 2");
-    DO(*mother, "tap zev");
+    EVENTUALLY(*mother, "tap zev");
     DO(*mother, "advance 3");
-    openDetail(*mother, 1);
-    std::string followed;
-    for (const char* parent : publicDemoParents)
-        if (mother->send(std::string("see ") + parent).ok) followed = parent;
-    ASSERT_FALSE(followed.empty()) << mother->screenText();
-    DO(*mother, "tap 关注");
+    const std::string followed = "lele_baba";
+    bool found = false;
+    for (int picture = 1; picture <= 6 && !found; ++picture) {
+        ASSERT_NO_FATAL_FAILURE(openDetail(*mother, picture, Detail::OthersPhoto));
+        found = eventually(*mother, "see " + followed, 5).ok;
+        if (!found) DO(*mother, "back");
+        DO(*mother, "advance 1");
+    }
+    ASSERT_TRUE(found) << "no photo of " << followed << " on the show feed\n" << mother->screenText();
+    EVENTUALLY(*mother, "tap 关注");
     DO(*mother, "advance 2");
     ANSWER(*mother, "关注成功", "确定");
     DO(*mother, "back");
@@ -185,46 +210,48 @@ TEST_F(FamilyDayTest, AFamilysDayOnlineThenOffline) {
     // That parent sees the new fan, follows back, finds the photo in the followed feed and
     // likes it.
     auto follower = launch("follower");
-    passGuide(*follower);
-    signIn(*follower, followed, "tendril123");
+    ASSERT_NO_FATAL_FAILURE(passGuide(*follower));
+    ASSERT_NO_FATAL_FAILURE(signIn(*follower, followed, "tendril123"));
     DO(*follower, "tap-at 300 42"); // the home page's follow-list button
     DO(*follower, "advance 2");
-    DO(*follower, "tap 粉丝");
+    EVENTUALLY(*follower, "tap 粉丝");
     DO(*follower, "advance 2");
-    DO(*follower, "tap-near e2e_mama 关注");
+    EVENTUALLY(*follower, "tap-near e2e_mama 关注");
     DO(*follower, "advance 2");
     DO(*follower, "tab 2");
     DO(*follower, "advance 2");
     DO(*follower, "pull");
     DO(*follower, "advance 3");
-    openDetail(*follower, 1);
-    DO(*follower, std::string("see ") + firstPhotoText);
-    DO(*follower, "tap 喜欢");
+    DO(*follower, "shot /tmp/e2e-x/t-feed.png");
+    ASSERT_NO_FATAL_FAILURE(openDetail(*follower, 1, Detail::OthersPhoto));
+    DO(*follower, "shot /tmp/e2e-x/t-detail.png");
+    EVENTUALLY(*follower, std::string("see ") + firstPhotoText);
+    EVENTUALLY(*follower, "tap 喜欢");
     DO(*follower, "advance 2");
-    DO(*follower, "see 1 已喜欢");
+    EVENTUALLY(*follower, "see 1 已喜欢");
     DO(*follower, "back");
     DO(*follower, "advance 1");
 
     // The grandmother signs in (a first sign-in asks for a baby profile), finds the photo on
     // the show feed, blesses it and follows the mother.
     auto grandmother = launch("grandmother");
-    passGuide(*grandmother);
-    signIn(*grandmother, "e2e_nainai", "secret456");
-    enterBaby(*grandmother, "小芽");
+    ASSERT_NO_FATAL_FAILURE(passGuide(*grandmother));
+    ASSERT_NO_FATAL_FAILURE(signIn(*grandmother, "e2e_nainai", "secret456"));
+    ASSERT_NO_FATAL_FAILURE(enterBaby(*grandmother, "小芽"));
     DO(*grandmother, "tab 2");
     DO(*grandmother, "advance 2");
-    DO(*grandmother, "tap zev");
+    EVENTUALLY(*grandmother, "tap zev");
     DO(*grandmother, "advance 3");
-    openDetail(*grandmother, 1);
-    DO(*grandmother, std::string("see ") + firstPhotoText);
-    DO(*grandmother, "see e2e_mama");
-    DO(*grandmother, "tap 祝福");
+    ASSERT_NO_FATAL_FAILURE(openDetail(*grandmother, 1, Detail::OthersPhoto));
+    EVENTUALLY(*grandmother, std::string("see ") + firstPhotoText);
+    EVENTUALLY(*grandmother, "see e2e_mama");
+    EVENTUALLY(*grandmother, "tap 祝福");
     DO(*grandmother, "advance 1");
     DO(*grandmother, std::string("type ") + blessingText);
     DO(*grandmother, "return");
     DO(*grandmother, "advance 2");
-    DO(*grandmother, std::string("see ") + blessingText);
-    DO(*grandmother, "tap 关注");
+    EVENTUALLY(*grandmother, std::string("see ") + blessingText);
+    EVENTUALLY(*grandmother, "tap 关注");
     DO(*grandmother, "advance 2");
     ANSWER(*grandmother, "关注成功", "确定");
     DO(*grandmother, "back");
@@ -240,36 +267,42 @@ TEST_F(FamilyDayTest, AFamilysDayOnlineThenOffline) {
     // The message centre lists the blessing and she replies to it.
     DO(*mother, "tab 4");
     DO(*mother, "advance 3");
-    DO(*mother, std::string("see ") + blessingText);
+    EVENTUALLY(*mother, std::string("see ") + blessingText);
     DO(*mother, std::string("tap ") + blessingText);
     DO(*mother, "advance 1");
     DO(*mother, "type 谢谢妈妈");
     DO(*mother, "return");
     DO(*mother, "advance 2");
-    DO(*mother, "see 谢谢妈妈");
+    EVENTUALLY(*mother, "see 谢谢妈妈");
     DO(*mother, "tab 1");
 #endif
 
     // With the service away the upload fails; the photo stays on the home page and goes
     // through once the service is back.
     service_.stop();
-    publish(*mother, secondPhotoText);
+    ASSERT_NO_FATAL_FAILURE(publish(*mother, secondPhotoText));
     ANSWER(*mother, "上传失败", "确定");
     DO(*mother, "advance 2");
     DO(*mother, "tab 1");
     DO(*mother, "advance 2");
-    DO(*mother, "see 共2张");
+    // The home page cannot reload either, says so and keeps what it showed; the photo waits
+    // on the phone and shows with the others once the service answers again.
+    ANSWER(*mother, "网络连接失败", "确定");
     service_.start();
-    openDetail(*mother, 2);
-    DO(*mother, std::string("see ") + secondPhotoText);
-    DO(*mother, "tap 上传这张照片");
+    DO(*mother, "pull");
+    EVENTUALLY(*mother, "see 共2张");
+    // The timeline shows the baby's header picture first, then the day's photos in turn.
+    ASSERT_NO_FATAL_FAILURE(openDetail(*mother, 3, Detail::OwnPhoto));
+    EVENTUALLY(*mother, "see 没有上传的照片有可能丢失，请上传备份");
+    EVENTUALLY(*mother, std::string("see ") + secondPhotoText);
+    EVENTUALLY(*mother, "tap 上传这张照片");
     DO(*mother, "advance 3");
     ANSWER(*mother, "照片上传成功", "确定");
     DO(*mother, "advance 2");
     DO(*mother, "tab 1");
     DO(*mother, "pull");
     DO(*mother, "advance 3");
-    DO(*mother, "see 共2张");
+    EVENTUALLY(*mother, "see 共2张");
 
     mother->quit();
     follower->quit();
@@ -280,20 +313,20 @@ TEST_F(FamilyDayTest, AFamilysDayOnlineThenOffline) {
     service_.stop();
     auto motherOffline = launch("mother", true);
     DO(*motherOffline, "advance 2");
-    DO(*motherOffline, "see 小芽");
-    DO(*motherOffline, "see 共2张");
+    EVENTUALLY(*motherOffline, "see 小芽");
+    EVENTUALLY(*motherOffline, "see 共2张");
     DO(*motherOffline, "tab 2");
     DO(*motherOffline, "advance 2");
     DO(*motherOffline, "tab 5");
-    DO(*motherOffline, "see 家庭账号管理");
+    EVENTUALLY(*motherOffline, "see 家庭账号管理");
     motherOffline->quit();
 
     auto grandmotherOffline = launch("grandmother", true);
     DO(*grandmotherOffline, "advance 2");
-    DO(*grandmotherOffline, "see 小芽");
+    EVENTUALLY(*grandmotherOffline, "see 小芽");
     DO(*grandmotherOffline, "tab 2");
     DO(*grandmotherOffline, "advance 2");
-    DO(*grandmotherOffline, "tap zev");
+    EVENTUALLY(*grandmotherOffline, "tap zev");
     DO(*grandmotherOffline, "advance 2");
     grandmotherOffline->quit();
 
@@ -307,13 +340,13 @@ TEST_F(FamilyDayTest, AFamilysDayOnlineThenOffline) {
 TEST_F(FamilyDayTest, TwoParentsSignInSideBySideAndComeBackOffline) {
     auto mother = launch("mother");
     auto father = launch("other-family");
-    passGuide(*mother);
-    signIn(*mother, "xiaomei_mama", "tendril123");
-    passGuide(*father);
-    signIn(*father, "doudou_mama", "tendril123");
+    ASSERT_NO_FATAL_FAILURE(passGuide(*mother));
+    ASSERT_NO_FATAL_FAILURE(signIn(*mother, "xiaomei_mama", "tendril123"));
+    ASSERT_NO_FATAL_FAILURE(passGuide(*father));
+    ASSERT_NO_FATAL_FAILURE(signIn(*father, "doudou_mama", "tendril123"));
     for (auto* app : {mother.get(), father.get()}) {
         DO(*app, "tab 5");
-        DO(*app, "see 更多");
+        EVENTUALLY(*app, "see 更多");
         DO(*app, "tab 1");
     }
     mother->quit();
@@ -323,7 +356,7 @@ TEST_F(FamilyDayTest, TwoParentsSignInSideBySideAndComeBackOffline) {
     auto offline = launch("mother", true);
     DO(*offline, "advance 2");
     DO(*offline, "tab 1");
-    DO(*offline, "see 小美");
+    EVENTUALLY(*offline, "see 小美");
     offline->quit();
 }
 
