@@ -309,16 +309,16 @@ TEST_F(FamilyDayTest, AFamilysDayOnlineThenOffline) {
     grandmother->quit();
     guided_.clear();
 
-    // Without network every phone opens on what it stored and redraws what it saw.
+    // Without network every phone opens on what it stored and redraws what it saw: the
+    // home page and its photos, the feeds (the new photo's tile reads the baby's age, "1天").
+    // Another family's photo opens only with network.
     service_.stop();
     auto motherOffline = launch("mother", true);
     DO(*motherOffline, "advance 2");
     EVENTUALLY(*motherOffline, "see 小芽");
     EVENTUALLY(*motherOffline, "see 共2张");
-    DO(*motherOffline, "tab 2");
-    DO(*motherOffline, "advance 2");
-    DO(*motherOffline, "tab 5");
-    EVENTUALLY(*motherOffline, "see 家庭账号管理");
+    ASSERT_NO_FATAL_FAILURE(openDetail(*motherOffline, 2, Detail::OwnPhoto));
+    EVENTUALLY(*motherOffline, std::string("see ") + firstPhotoText);
     motherOffline->quit();
 
     auto grandmotherOffline = launch("grandmother", true);
@@ -328,12 +328,14 @@ TEST_F(FamilyDayTest, AFamilysDayOnlineThenOffline) {
     DO(*grandmotherOffline, "advance 2");
     EVENTUALLY(*grandmotherOffline, "tap zev");
     DO(*grandmotherOffline, "advance 2");
+    EVENTUALLY(*grandmotherOffline, "see 1天");
     grandmotherOffline->quit();
 
     auto followerOffline = launch("follower", true);
     DO(*followerOffline, "advance 2");
     DO(*followerOffline, "tab 2");
     DO(*followerOffline, "advance 2");
+    EVENTUALLY(*followerOffline, "see 1天");
     followerOffline->quit();
 }
 
