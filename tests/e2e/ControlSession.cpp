@@ -175,6 +175,18 @@ bool ControlSession::execute(const std::string& line, std::ostream& out) {
                         (hit ? std::string(" by a ") + hit->className() : ""));
         return ok();
     }
+    if (verb == "tap-row") {
+        // A picture-only button in a row (a reply arrow): the row found by its text, the
+        // button by its x.
+        auto space = rest.rfind(' ');
+        auto x = space == std::string::npos ? std::nullopt : number(rest.substr(space + 1));
+        if (!x) return fail("tap-row wants TEXT X");
+        auto* anchor = findShowing(tester_, rest.substr(0, space));
+        if (!anchor) return fail("nothing visible shows \"" + rest.substr(0, space) + "\"");
+        auto frame = tester_.drawnFrame(*anchor);
+        if (!frame || !tester_.tap(Point{*x, frame->midY()})) return fail("nothing takes a tap there");
+        return ok();
+    }
     if (verb == "tap-at") {
         std::istringstream numbers(rest);
         double x = 0, y = 0;

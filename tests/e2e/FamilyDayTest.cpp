@@ -264,16 +264,19 @@ TEST_F(FamilyDayTest, AFamilysDayOnlineThenOffline) {
     ASSERT_FALSE(badge.lines.empty());
     EXPECT_EQ(badge.lines.front(), "1");
 #ifdef TENDRIL_MESSAGE_CENTRE
-    // The message centre lists the blessing and she replies to it.
+    // The message centre lists the blessing; she replies with the row's reply arrow.
     DO(*mother, "tab 4");
-    DO(*mother, "advance 3");
+    DO(*mother, "advance 2");
     EVENTUALLY(*mother, std::string("see ") + blessingText);
-    DO(*mother, std::string("tap ") + blessingText);
+    DO(*mother, std::string("tap-row ") + blessingText + " 298");
     DO(*mother, "advance 1");
     DO(*mother, "type 谢谢妈妈");
-    DO(*mother, "return");
+    DO(*mother, "tap 发送");
     DO(*mother, "advance 2");
-    EVENTUALLY(*mother, "see 谢谢妈妈");
+    // The reply is under the blessing on the photo, as the grandmother sees it.
+    ASSERT_NO_FATAL_FAILURE(openDetail(*grandmother, 1, Detail::OthersPhoto));
+    EVENTUALLY(*grandmother, "see 谢谢妈妈");
+    DO(*grandmother, "back");
     DO(*mother, "tab 1");
 #endif
 
