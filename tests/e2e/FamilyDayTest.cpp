@@ -275,6 +275,9 @@ TEST_F(FamilyDayTest, AFamilysDayOnlineThenOffline) {
     DO(*mother, "advance 2");
     // The reply is under the blessing on the photo, as the grandmother sees it.
     ASSERT_NO_FATAL_FAILURE(openDetail(*grandmother, 1, Detail::OthersPhoto));
+    EVENTUALLY(*grandmother, "see 奶奶祝小芽天天开心");
+    DO(*grandmother, "scroll-end");
+    EVENTUALLY(*grandmother, "tap [1]条"); // the blessing's folded replies
     EVENTUALLY(*grandmother, "see 谢谢妈妈");
     DO(*grandmother, "back");
     DO(*mother, "tab 1");
