@@ -57,8 +57,8 @@ const std::map<std::string, std::string>& captions() {
         {"community-friends", "Friends on the community site"},
         {"invite", "Invite relatives and friends"},
         {"contacts", "The address book matched against the service"},
-        {"message-centre", "Messages: blessings and replies"},
-        {"message-notices", "Messages: notices (likes, new fans, featured photos)"},
+        {"messages-blessings", "Messages: blessings on the family's photos and replies, with a reply arrow"},
+        {"messages-notices", "Messages: notices (likes, new fans, featured photos, contacts who started)"},
     };
     return table;
 }
