@@ -195,7 +195,8 @@ TEST_F(FamilyDayTest, AFamilysDayOnlineThenOffline) {
     bool found = false;
     for (int picture = 1; picture <= 6 && !found; ++picture) {
         ASSERT_NO_FATAL_FAILURE(openDetail(*mother, picture, Detail::OthersPhoto));
-        found = eventually(*mother, "see " + followed, 5).ok;
+        EVENTUALLY(*mother, "see 关注"); // the page has its photo and owner
+        found = mother->send("see " + followed).ok;
         if (!found) DO(*mother, "back");
         DO(*mother, "advance 1");
     }
