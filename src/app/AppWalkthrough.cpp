@@ -4,12 +4,15 @@
 #include "app/TendrilAppDelegate.h"
 #include "app/walkthrough/AccountTour.h"
 #include "app/walkthrough/BrowseTour.h"
+#include "app/walkthrough/ContactSheet.h"
 #include "app/walkthrough/DetailTour.h"
 #include "app/walkthrough/MessagesTour.h"
 #include "app/walkthrough/QqTour.h"
 #include "app/walkthrough/SocialTour.h"
 #include "app/walkthrough/Tour.h"
 #include "app/walkthrough/UploadTour.h"
+#include "platform/foundation/Date.h"
+#include "platform/foundation/DateFormatter.h"
 #include "platform/shell/Walkthrough.h"
 #include "platform/ui/ScrollView.h"
 #include "shared/routes/CalendarRoutes.h"
@@ -78,7 +81,12 @@ int runWalkthrough(TendrilAppDelegate& app, const std::filesystem::path& folder)
         tour.fail("not signed in as the demo parent (is the local service running?); the tabs' screens are "
                   "not photographed");
     }
-    std::printf("walkthrough: %zu screenshots in %s\n", walkthrough.captured().size(), folder.c_str());
+    // The contact sheet is written even after a failed tour, so what was captured can be looked at.
+    auto sheet = writeContactSheet(folder, contactSheetEntries(walkthrough.captured()),
+                                   DateFormatter("yyyy-MM-dd HH:mm").format(Date::now()));
+    if (!sheet) tour.fail(sheet.error().message);
+    std::printf("walkthrough: %zu screenshots in %s, contact sheet %s\n", walkthrough.captured().size(),
+                folder.c_str(), (folder / "index.html").c_str());
     return tour.failures() == 0 ? 0 : 1;
 }
 

@@ -19,15 +19,18 @@ namespace tendril::testing {
 
 namespace {
 
-std::vector<std::string> childEnvironment(const std::string& serviceBase, bool offline) {
+std::vector<std::string> childEnvironment(const std::string& serviceBase, bool offline,
+                                          const std::vector<std::string>& extra) {
     std::vector<std::string> values;
     for (char** entry = environ; *entry; ++entry) {
         std::string_view text(*entry);
         if (text.starts_with("TENDRIL_SERVICE=") || text.starts_with("TENDRIL_OFFLINE=") ||
-            text.starts_with("TENDRIL_HOME="))
+            text.starts_with("TENDRIL_HOME=") || text.starts_with("TENDRIL_PICTURES=") ||
+            text.starts_with("TENDRIL_CONTACTS="))
             continue;
         values.emplace_back(text);
     }
+    values.insert(values.end(), extra.begin(), extra.end());
     values.push_back("TENDRIL_SERVICE=" + serviceBase);
     if (offline) values.push_back("TENDRIL_OFFLINE=1");
     return values;
@@ -35,7 +38,8 @@ std::vector<std::string> childEnvironment(const std::string& serviceBase, bool o
 
 } // namespace
 
-AppProcess::AppProcess(std::filesystem::path home, const std::string& serviceBase, bool offline)
+AppProcess::AppProcess(std::filesystem::path home, const std::string& serviceBase, bool offline,
+                       const std::vector<std::string>& environment)
     : home_(std::move(home)) {
     int in[2];
     int out[2];
@@ -51,9 +55,9 @@ AppProcess::AppProcess(std::filesystem::path home, const std::string& serviceBas
     std::string program = TENDRIL_CONTROLLED_APP;
     std::string homeText = home_.string();
     std::vector<char*> arguments{program.data(), const_cast<char*>("--home"), homeText.data(), nullptr};
-    auto environment = childEnvironment(serviceBase, offline);
+    auto childValues = childEnvironment(serviceBase, offline, environment);
     std::vector<char*> environmentPointers;
-    for (auto& value : environment) environmentPointers.push_back(value.data());
+    for (auto& value : childValues) environmentPointers.push_back(value.data());
     environmentPointers.push_back(nullptr);
 
     int spawned =

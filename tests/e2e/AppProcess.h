@@ -19,7 +19,9 @@ public:
         std::vector<std::string> lines;
     };
 
-    AppProcess(std::filesystem::path home, const std::string& serviceBase, bool offline = false);
+    // `environment`: more "NAME=value" entries for the process (its photo folder).
+    AppProcess(std::filesystem::path home, const std::string& serviceBase, bool offline = false,
+               const std::vector<std::string>& environment = {});
     ~AppProcess();
     AppProcess(const AppProcess&) = delete;
     AppProcess& operator=(const AppProcess&) = delete;

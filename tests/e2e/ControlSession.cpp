@@ -2,13 +2,17 @@
 
 #include "app/TendrilAppDelegate.h"
 #include "app/TendrilViewController.h"
+#include "browse/AsyncImageView.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TextField.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <istream>
 #include <ostream>
 #include <sstream>
@@ -47,12 +51,59 @@ void data(std::ostream& out, const std::string& text) {
 
 namespace {
 
-// The visible view showing `text`; empty fields are found by their placeholder.
+// The visible views showing `text`, in the order of the tree; empty fields are found by their
+// placeholder.
+std::vector<View*> allShowing(ScreenTester& tester, const std::string& text) {
+    std::vector<View*> found;
+    for (auto* view : tester.all<View>()) {
+        auto* field = dynamic_cast<TextField*>(view);
+        bool shows =
+            view->displayedText() == text || (field && field->text().empty() && field->placeholder() == text);
+        if (shows && tester.isVisible(*view)) found.push_back(view);
+    }
+    return found;
+}
+
 View* findShowing(ScreenTester& tester, const std::string& text) {
-    if (auto* view = tester.viewWithText(text); view && tester.isVisible(*view)) return view;
-    for (auto* field : tester.all<TextField>())
-        if (field->text().empty() && field->placeholder() == text && tester.isVisible(*field)) return field;
-    return nullptr;
+    auto found = allShowing(tester, text);
+    return found.empty() ? nullptr : found.front();
+}
+
+// Of `candidates`, the one drawn closest to the height of `anchor`: the button in the row of
+// a name.
+View* nearestInRow(ScreenTester& tester, View& anchor, const std::vector<View*>& candidates) {
+    auto anchorFrame = tester.drawnFrame(anchor);
+    if (!anchorFrame) return nullptr;
+    View* nearest = nullptr;
+    double best = 0;
+    for (auto* candidate : candidates) {
+        auto frame = tester.drawnFrame(*candidate);
+        if (!frame) continue;
+        double distance = std::abs(frame->midY() - anchorFrame->midY());
+        if (!nearest || distance < best) {
+            nearest = candidate;
+            best = distance;
+        }
+    }
+    return nearest;
+}
+
+// The pictures a person sees on screen (photo tiles, avatars), at least 40 points wide and
+// high, in reading order: top to bottom, then left to right.
+std::vector<AsyncImageView*> visiblePictures(ScreenTester& tester) {
+    std::vector<std::pair<Rect, AsyncImageView*>> shown;
+    for (auto* picture : tester.all<AsyncImageView>()) {
+        auto frame = tester.drawnFrame(*picture);
+        if (!frame || frame->width() < 40 || frame->height() < 40) continue;
+        if (!frame->intersects(tester.window().bounds())) continue;
+        shown.emplace_back(*frame, picture);
+    }
+    std::stable_sort(shown.begin(), shown.end(), [](const auto& a, const auto& b) {
+        return a.first.y() != b.first.y() ? a.first.y() < b.first.y() : a.first.x() < b.first.x();
+    });
+    std::vector<AsyncImageView*> pictures;
+    for (auto& [frame, picture] : shown) pictures.push_back(picture);
+    return pictures;
 }
 
 // The list a person would drag: the largest visible scroll view under the window's middle.
@@ -90,10 +141,50 @@ bool ControlSession::execute(const std::string& line, std::ostream& out) {
         tester_.advance(*seconds);
         return ok();
     }
-    if (verb == "tap") {
-        auto* view = findShowing(tester_, rest);
-        if (!view) return fail("nothing visible shows \"" + rest + "\"");
-        if (!tester_.tap(*view)) return fail("\"" + rest + "\" is covered");
+    if (verb == "tap" || verb == "tap-near" || verb == "tap-picture") {
+        View* view = nullptr;
+        std::string what = rest;
+        if (verb == "tap") {
+            view = findShowing(tester_, rest);
+        } else if (verb == "tap-near") {
+            auto space = rest.find(' ');
+            if (space == std::string::npos) return fail("tap-near wants ANCHOR TEXT");
+            what = rest.substr(space + 1);
+            auto* anchor = findShowing(tester_, rest.substr(0, space));
+            if (!anchor) return fail("nothing visible shows \"" + rest.substr(0, space) + "\"");
+            view = nearestInRow(tester_, *anchor, allShowing(tester_, what));
+        } else {
+            auto nth = number(rest);
+            if (!nth || *nth < 1) return fail("tap-picture wants N");
+            auto pictures = visiblePictures(tester_);
+            if (pictures.size() >= static_cast<std::size_t>(*nth))
+                view = pictures[static_cast<std::size_t>(*nth) - 1];
+            what = "picture " + rest;
+        }
+        if (!view) return fail("nothing visible shows \"" + what + "\"");
+        if (tester_.tap(*view)) return ok();
+        // A label that takes no touches itself (a placeholder, a name in a table row) passes the
+        // finger to what holds it or to a part of that, as it would on the phone; anything else
+        // there (the keyboard, an alert) covers it.
+        Rect bounds = view->bounds();
+        Point middle = view->convertPointTo({bounds.midX(), bounds.midY()}, nullptr);
+        auto hit = tester_.window().hitTest(middle);
+        auto* holder = view->superview();
+        if (!hit || !holder || !hit->isDescendantOf(holder) || !tester_.tap(middle))
+            return fail("\"" + what + "\" is covered" +
+                        (hit ? std::string(" by a ") + hit->className() : ""));
+        return ok();
+    }
+    if (verb == "tap-row") {
+        // A picture-only button in a row (a reply arrow): the row found by its text, the
+        // button by its x.
+        auto space = rest.rfind(' ');
+        auto x = space == std::string::npos ? std::nullopt : number(rest.substr(space + 1));
+        if (!x) return fail("tap-row wants TEXT X");
+        auto* anchor = findShowing(tester_, rest.substr(0, space));
+        if (!anchor) return fail("nothing visible shows \"" + rest.substr(0, space) + "\"");
+        auto frame = tester_.drawnFrame(*anchor);
+        if (!frame || !tester_.tap(Point{*x, frame->midY()})) return fail("nothing takes a tap there");
         return ok();
     }
     if (verb == "tap-at") {
@@ -106,6 +197,14 @@ bool ControlSession::execute(const std::string& line, std::ostream& out) {
     if (verb == "type") return tester_.type(rest) ? ok() : fail("no field is focused");
     if (verb == "return") return tester_.pressReturn() ? ok() : fail("no field is focused");
     if (verb == "see") return findShowing(tester_, rest) ? ok() : fail("not on screen: " + rest);
+    if (verb == "badge") {
+        auto* tabs = app_.rootTabs();
+        if (!tabs) return fail("the tab shell is not on screen");
+        auto* badge = tabs->badgeImageView();
+        if (!badge || !tester_.isVisible(*badge)) return fail("no badge");
+        for (auto* label : tester_.all<Label>(badge)) data(out, label->text());
+        return ok();
+    }
     if (verb == "alert") {
         if (!tester_.alert() && !tester_.actionSheet()) return fail("no alert");
         data(out, "title " + tester_.alertTitle());

@@ -20,7 +20,13 @@ class TendrilAppDelegate;
 //                          or placeholder)
 //   tap-at X Y             tap a window point
 //   type TEXT / return     type into the focused field / press return
+//   tap-near ANCHOR TEXT   tap the visible view showing TEXT closest to the height of the one
+//                          showing ANCHOR (a row's button by the row's name; ANCHOR has no space)
+//   tap-row TEXT X         tap the row of the visible view showing TEXT at window x X (a
+//                          picture-only button in that row)
+//   tap-picture N          tap the Nth picture on screen (photo tile, avatar) in reading order
 //   see TEXT               ok when a visible view shows TEXT
+//   badge                  the count on the message tab's badge; an error when none shows
 //   alert                  the alert or sheet on screen: title, message, buttons
 //   answer TITLE           press that button of the alert or sheet
 //   tab N                  select tab N (1-5) of the tab shell

@@ -22,7 +22,8 @@ namespace tendril::testing {
 // template folder and every service starts on a copy of it.
 class LocalService {
 public:
-    explicit LocalService(bool demoSeed = true) {
+    // `featureLikes`: the likes that put a photo on the show feed.
+    explicit LocalService(bool demoSeed = true, int featureLikes = 3) : featureLikes_(featureLikes) {
         if (demoSeed)
             std::filesystem::copy(seededTemplate(), data_.path(), std::filesystem::copy_options::recursive);
         start();
@@ -32,7 +33,9 @@ public:
     LocalService& operator=(const LocalService&) = delete;
 
     void start() {
-        service_ = std::make_unique<service::TendrilService>(config(data_.path(), port_));
+        auto settings = config(data_.path(), port_);
+        settings.featureLikes = featureLikes_;
+        service_ = std::make_unique<service::TendrilService>(settings);
         auto started = service_->start();
         ASSERT_TRUE(started.ok()) << started.error().message;
         port_ = service_->port();
@@ -77,6 +80,7 @@ private:
     }
 
     TempFolder data_;
+    int featureLikes_;
     int port_ = 0;
     std::unique_ptr<service::TendrilService> service_;
 };
