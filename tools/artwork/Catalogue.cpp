@@ -98,10 +98,10 @@ std::vector<Artwork> buildCatalogue() {
         {"ico_sc2.png", 15, 15, [](Canvas& c) { uploadMark(c, true); }},
 
         // Tiles: backs, placeholders and age badges.
-        {"photo_back.png", 100, 100, tileBack},
+        {"photo_back.png", 75, 75, tileBack},
         {"thumbnail.png", 100, 100, [](Canvas& c) { picturePlaceholder(c, true); }},
         {"photo_default.png", 100, 100, [](Canvas& c) { picturePlaceholder(c, false); }},
-        {"zpzz1.png", 94, 15, [](Canvas& c) { ageBadge(c, false); }},
+        {"zpzz1.png", 69, 15, [](Canvas& c) { ageBadge(c, false); }},
         {"zpzz2.png", 100, 20, [](Canvas& c) { ageBadge(c, true); }},
 
         // Empty lists and first-use guides.

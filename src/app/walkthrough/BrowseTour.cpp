@@ -58,10 +58,10 @@ void tourViewer(Tour& tour, MyInfoViewController& home) {
     // The detail pages lay the viewer over the whole window.
     tour.app().window().addSubview(viewer->viewShared());
     tour.capture("photo-viewer");
-    // Closed as a tap closes it: the status bar comes back for the next tours.
-    viewer->view()->removeFromSuperview();
-    Application::shared().setStatusBarHidden(false);
+    // Closed as a person does, with a tap, which also brings the status bar back.
+    tour.tap({160, 240});
     tour.settle();
+    if (viewer->view()->superview()) tour.fail("a tap did not close the viewer");
 }
 
 } // namespace

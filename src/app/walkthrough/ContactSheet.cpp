@@ -77,7 +77,7 @@ std::string escaped(const std::string& text) {
     return out;
 }
 
-// "11-home-timeline.png" → "home-timeline".
+// 11-home-timeline.png → "home-timeline".
 std::string screenOf(const std::filesystem::path& file) {
     std::string stem = file.stem().string();
     auto dash = stem.find('-');

@@ -12,7 +12,7 @@ namespace tendril {
 // PNGs, every screen at phone size with its name and a line on what it shows. Plain HTML and
 // CSS, no scripts, and paths relative to the folder so it can be copied whole.
 struct ContactSheetEntry {
-    std::string file;    // "11-home-timeline.png"
+    std::string file;    // 11-home-timeline.png
     std::string screen;  // "home-timeline"
     std::string caption; // what the screen shows
 };
@@ -20,7 +20,7 @@ struct ContactSheetEntry {
 // The caption for a screen name; screens without a written caption get their name in words.
 std::string captionForScreen(const std::string& screen);
 
-// Entries for the captured files, in capture order ("NN-name.png" → name, caption).
+// Entries for the captured files, in capture order (NN-name.png → name, caption).
 std::vector<ContactSheetEntry> contactSheetEntries(const std::vector<std::filesystem::path>& captured);
 
 std::string contactSheetHtml(const std::vector<ContactSheetEntry>& entries, const std::string& generated);

@@ -4,6 +4,7 @@
 #include "platform/foundation/Date.h"
 #include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Display.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Window.h"
@@ -98,7 +99,7 @@ void Shell::serveWhileBlocked(bool ranWork) {
 void Shell::drawFrame() {
     window_->layoutIfNeeded();
     shownTime_ = statusTime();
-    frame_ = renderer_.render(*window_, WindowChrome{true, shownTime_});
+    frame_ = renderer_.render(*window_, WindowChrome{!Application::shared().isStatusBarHidden(), shownTime_});
     backend_->present(frame_.get());
     lastDraw_ = Clock::shared()->monotonicSeconds();
     dirty_ = false;

@@ -5,6 +5,7 @@
 #include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Window.h"
 
 #include <cstdio>
@@ -39,8 +40,8 @@ Result<std::filesystem::path> Walkthrough::capture(const std::string& name) {
     char number[8];
     std::snprintf(number, sizeof number, "%02zu-", captured_.size() + 1);
     auto file = folder_ / (number + *safe + ".png");
-    CairoSurface frame =
-        renderer_.render(*window_, WindowChrome{true, DateFormatter("HH:mm").format(Date::now())});
+    CairoSurface frame = renderer_.render(*window_, WindowChrome{!Application::shared().isStatusBarHidden(),
+                                                                 DateFormatter("HH:mm").format(Date::now())});
     if (auto made = files::createDirectories(folder_); !made) return made.error();
     if (cairo_surface_write_to_png(frame.get(), file.c_str()) != CAIRO_STATUS_SUCCESS)
         return Error{"cannot write " + file.string()};

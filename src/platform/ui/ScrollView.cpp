@@ -22,25 +22,23 @@ ScrollView::ScrollView(Rect frame) : View(frame) {
     pan_->onAction = [this](GestureRecognizer& recognizer) {
         auto& pan = static_cast<PanGestureRecognizer&>(recognizer);
         switch (pan.state()) {
-        case GestureState::Began: {
-            Point t = pan.translation();
-            swiping_ = std::abs(t.x) > std::abs(t.y) && !scrollsHorizontally() &&
-                       horizontalSwipe(pan.startLocation(), t);
-            if (swiping_) break;
-            beginDrag();
-            dragTo(t);
+        case GestureState::Began:
+            swipeUndecided_ = true;
+            decideSwipe(pan.startLocation(), pan.translation());
             break;
-        }
         case GestureState::Changed:
-            if (!swiping_) dragTo(pan.translation());
+            if (swipeUndecided_)
+                decideSwipe(pan.startLocation(), pan.translation());
+            else if (!swiping_)
+                dragTo(pan.translation());
             break;
         case GestureState::Ended:
-            if (!swiping_) endDrag(pan.velocity());
-            swiping_ = false;
+            if (!swiping_ && !swipeUndecided_) endDrag(pan.velocity());
+            swiping_ = swipeUndecided_ = false;
             break;
         case GestureState::Cancelled:
-            if (!swiping_) endDrag();
-            swiping_ = false;
+            if (!swiping_ && !swipeUndecided_) endDrag();
+            swiping_ = swipeUndecided_ = false;
             break;
         default: break;
         }
@@ -49,6 +47,18 @@ ScrollView::ScrollView(Rect frame) : View(frame) {
 }
 
 ScrollView::~ScrollView() { UiTimers::cancel(motionTimer_); }
+
+void ScrollView::decideSwipe(Point windowStart, Point translation) {
+    // A finger starts a pan after a few points, before a sideways move is long enough to
+    // be a swipe; it stays undecided (and drags nothing) until it is, or turns vertical.
+    const bool sideways = std::abs(translation.x) > std::abs(translation.y) && !scrollsHorizontally();
+    if (sideways && std::abs(translation.x) < swipeDistance) return;
+    swipeUndecided_ = false;
+    swiping_ = sideways && horizontalSwipe(windowStart, translation);
+    if (swiping_) return;
+    beginDrag();
+    dragTo(translation);
+}
 
 void ScrollView::notifyScroll() {
     contentOffsetChanged();

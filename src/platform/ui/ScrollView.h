@@ -97,6 +97,8 @@ protected:
     // A pan that starts mostly sideways on content that does not scroll sideways; answer
     // true to take it (a table's swipe-to-delete) instead of dragging.
     virtual bool horizontalSwipe(Point /*windowStart*/, Point /*translation*/) { return false; }
+    // How far a sideways pan goes before it counts as a swipe.
+    static constexpr double swipeDistance = 20;
     // Where a released drag comes to rest (already along its fling, before the edges clamp
     // it); a subclass may move it onto a grid (a picker wheel stops on a row).
     virtual Point adjustedRestingOffset(Point target, Point /*velocity*/) const { return target; }
@@ -138,6 +140,9 @@ private:
     bool dragging_ = false;
     bool decelerating_ = false;
     bool swiping_ = false;
+    bool swipeUndecided_ = false;
+
+    void decideSwipe(Point windowStart, Point translation);
 };
 
 } // namespace tendril::platform

@@ -116,6 +116,21 @@ TEST(TableViewTest, SwipeToDeleteAsksForConfirmationThenDeletes) {
     EXPECT_EQ(table->cellForRow({0, 1})->textLabel().text(), "a2");
 }
 
+TEST(TableViewTest, AFingersSlowSwipeAlsoOffersTheDelete) {
+    // A finger's pan starts after a few points, long before the move is a swipe.
+    ScreenTester screen;
+    Messages messages;
+    auto table = makeTable(screen, messages, {0, 0, 320, 200});
+    ASSERT_TRUE(screen.slide(*table->cellForRow({0, 1}), {-120, 0}));
+    EXPECT_EQ(table->rowShowingDeleteConfirmation(), (IndexPath{0, 1}));
+    EXPECT_EQ(table->contentOffset().y, 0);
+
+    // A slow pan that turns downwards still scrolls the table.
+    table->setContentOffset({0, 40});
+    ASSERT_TRUE(screen.slide(*table->cellForRow({0, 2}), {-12, 60}));
+    EXPECT_LT(table->contentOffset().y, 40);
+}
+
 TEST(TableViewTest, TappingElsewhereHidesTheConfirmation) {
     ScreenTester screen;
     Messages messages;
