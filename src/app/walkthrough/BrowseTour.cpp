@@ -11,7 +11,6 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/WorkerPool.h"
 #include "platform/graphics/ImageCodec.h"
-#include "platform/ui/Application.h"
 #include "shared/OpenScreen.h"
 #include "shared/routes/BrowseRoutes.h"
 
