@@ -80,7 +80,7 @@ Bundle& Bundle::main() {
         Bundle made(std::move(folders));
         made.applyOverrides(AppHome::current().root() / "settings.strings");
         if (const char* service = std::getenv("TENDRIL_SERVICE"); service != nullptr && *service != '\0')
-            made.setString("SERVICE", service);
+            made.pointAtService(service);
         return made;
     }();
     return bundle;
@@ -99,8 +99,17 @@ BundleScope::~BundleScope() { scopedBundle.store(previous_, std::memory_order_re
 void Bundle::applyOverrides(const std::filesystem::path& settingsFile) {
     auto text = files::readFile(settingsFile);
     if (!text) return;
-    for (auto& [key, value] : parseStringTable(*text)) strings_.insert_or_assign(key, value);
+    auto overrides = parseStringTable(*text);
+    for (auto& [key, value] : overrides) strings_.insert_or_assign(key, value);
+    // The shipped host is the loopback one: kept beside another address, the app would call
+    // the new service but judge itself online by the old host.
+    if (overrides.contains("SERVICE") && !overrides.contains("SERVICE_HOST")) strings_.erase("SERVICE_HOST");
     logInfo("settings applied from ", settingsFile.string());
+}
+
+void Bundle::pointAtService(std::string address) {
+    strings_.insert_or_assign("SERVICE", std::move(address));
+    strings_.erase("SERVICE_HOST");
 }
 
 void Bundle::setString(std::string_view key, std::string value) {

@@ -39,9 +39,12 @@ public:
     std::string bundleVersion() const;
     std::string shortVersion() const;
 
-    // Applies a settings file's keys over the string table (missing file: nothing).
+    // Applies a settings file's keys over the string table (missing file: nothing). A file
+    // that names another SERVICE without its SERVICE_HOST gets the host of that address.
     void applyOverrides(const std::filesystem::path& settingsFile);
     void setString(std::string_view key, std::string value);
+    // Points the app at another service address; the reachability host follows it.
+    void pointAtService(std::string address);
 
 private:
     using Table = std::map<std::string, std::string, std::less<>>;

@@ -28,6 +28,33 @@ TEST(BundleTest, StringTableLooksUpExpandsAndDefaultsToEmpty) {
     EXPECT_EQ(bundle.localizedString("URL_LOGIN"), "http://10.0.0.2:9/api/login");
 }
 
+// The reachability host must belong to the address in force, or a remote service would be
+// judged by the shipped loopback host.
+TEST(BundleTest, AnotherServiceAddressTakesItsHostUnlessOneIsNamedBesideIt) {
+    TempFolder folder;
+    ASSERT_TRUE(files::writeAtomically(folder / "Localizable.strings", "SERVICE = http://127.0.0.1:1\n"
+                                                                       "SERVICE_HOST = 127.0.0.1\n"));
+    struct Case {
+        const char* settings;
+        const char* host;
+    };
+    const Case cases[] = {
+        {"SERVICE = http://10.0.0.2:9\n", ""},
+        {"SERVICE = http://10.0.0.2:9\nSERVICE_HOST = gateway.example\n", "gateway.example"},
+        {"URL_LOGIN = x\n", "127.0.0.1"},
+    };
+    for (const auto& c : cases) {
+        Bundle bundle({folder.path()});
+        ASSERT_TRUE(files::writeAtomically(folder / "settings.strings", c.settings));
+        bundle.applyOverrides(folder / "settings.strings");
+        EXPECT_EQ(bundle.localizedString("SERVICE_HOST"), c.host) << c.settings;
+    }
+    Bundle bundle({folder.path()});
+    bundle.pointAtService("http://10.0.0.3:8642");
+    EXPECT_EQ(bundle.localizedString("SERVICE"), "http://10.0.0.3:8642");
+    EXPECT_EQ(bundle.localizedString("SERVICE_HOST"), "");
+}
+
 TEST(BundleTest, ShippedTableNamesEveryEndpointAndSetting) {
     Bundle bundle({TENDRIL_SOURCE_RESOURCES});
     for (const char* key :
