@@ -2,6 +2,7 @@
 
 #include "PostgresConnection.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -30,7 +31,11 @@ class ScratchDatabase {
 public:
     explicit ScratchDatabase(std::string cluster) : cluster_(std::move(cluster)) {
         std::random_device random;
-        name_ = "t" + std::to_string(random()) + "_" + std::to_string(random());
+        // Printed, not concatenated: GCC 12 at -O3 reports a false -Wrestrict overlap for
+        // every way of joining these strings.
+        char name[32];
+        std::snprintf(name, sizeof name, "t%u_%u", random(), random());
+        name_ = name;
         PostgresConnection(cluster_ + "/postgres").execute("CREATE DATABASE " + name_);
     }
     ~ScratchDatabase() {
