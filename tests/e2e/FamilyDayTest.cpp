@@ -264,7 +264,6 @@ TEST_F(FamilyDayTest, AFamilysDayOnlineThenOffline) {
     ASSERT_TRUE(badge.ok) << badge.error << "\n" << mother->screenText();
     ASSERT_FALSE(badge.lines.empty());
     EXPECT_EQ(badge.lines.front(), "1");
-#ifdef TENDRIL_MESSAGE_CENTRE
     // The message centre lists the blessing; she replies with the row's reply arrow.
     DO(*mother, "tab 4");
     DO(*mother, "advance 2");
@@ -282,7 +281,6 @@ TEST_F(FamilyDayTest, AFamilysDayOnlineThenOffline) {
     EVENTUALLY(*grandmother, "see 谢谢妈妈");
     DO(*grandmother, "back");
     DO(*mother, "tab 1");
-#endif
 
     // With the service away the upload fails; the photo stays on the home page and goes
     // through once the service is back.
