@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/device/AddressBook.h"
 #include "platform/device/VCard.h"
 
 #include <mutex>
@@ -16,8 +17,9 @@ namespace common {
 // The name is the first name, "first last" when both are given, or the last name alone;
 // numbers go as stored. None when the book holds no phone number.
 std::optional<std::string> getAllContacts(const std::vector<platform::Person>& people);
-// The same for the phone's address book; none when it cannot be read.
-std::optional<std::string> getAllContacts();
+// The same for an address book (the phone's own by default); none when it holds no phone
+// number or cannot be read (the failure is logged).
+std::optional<std::string> getAllContacts(const platform::AddressBook& book = platform::AddressBook::open());
 
 } // namespace common
 

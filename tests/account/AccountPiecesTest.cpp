@@ -122,7 +122,7 @@ TEST(PhoneBookTest, OneObjectPerNumberWithTheDisplayNameEscaped) {
         {"Nobody", "", {}},
         {"Q\"uote\\", "", {"1\n2"}},
     };
-    auto text = common::phoneBookText(people);
+    auto text = common::getAllContacts(people);
     ASSERT_TRUE(text);
     EXPECT_EQ(*text,
               R"([{"name":"Mei Wang","mobile":"138 1234 5678"},{"name":"Mei Wang","mobile":"+86-10-1234"},)"
@@ -130,7 +130,7 @@ TEST(PhoneBookTest, OneObjectPerNumberWithTheDisplayNameEscaped) {
               R"({"name":"Q\"uote\\","mobile":"1\n2"}])");
     JsonParser parser;
     EXPECT_EQ(parser.objectWithString(*text).size(), 5u);
-    EXPECT_EQ(common::phoneBookText({{"Nobody", "", {}}}), std::nullopt);
+    EXPECT_EQ(common::getAllContacts(std::vector<platform::Person>{{"Nobody", "", {}}}), std::nullopt);
 }
 
 TEST(PhoneBookTest, ReadsTheAddressBookFileAndAnswersNoneWithoutNumbers) {
